@@ -1,0 +1,27 @@
+# The front door: `make help` lists the targets.
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: all release test debug demo bench fuzz install uninstall format help clean
+
+all: release
+
+release: ## Build both programs and the tools (Release)
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+
+test: ## Install what the tests need, build with sanitizers and run every test
+	scripts/install-deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug
+	ctest --preset debug
+
+format: ## Reformat the sources with clang-format
+	find frame console records person marriage platform tests bench tools \
+	  -name '*.cc' -o -name '*.h' | xargs clang-format -i
+
+clean: ## Remove the build trees
+	rm -rf build
+
+help: ## List the targets
+	@grep -E '^[a-z]+:.*## ' $(MAKEFILE_LIST) | sed -E 's/^([a-z]+):.*## /  make \1\t/' | expand -t 20

@@ -1,0 +1,18 @@
+// Prompted line input: a prompt at the cursor, a minimal line editor (Backspace and
+// cursor-left erase one, Escape erases all), Enter ends the line.
+#pragma once
+
+#include "platform/console_device.h"
+#include "records/text.h"
+
+constexpr int LINE_INPUT_MAX = 255;
+
+struct PromptFlags {
+  bool no_question_mark = false;
+  bool stay_on_line = false;
+};
+
+// Checks for a break before and while it waits; keys typed ahead come in order.
+KeyPress read_key();
+
+Text read_prompted_line(TextView prompt, PromptFlags flags);

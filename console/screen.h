@@ -1,0 +1,70 @@
+// The one text screen of a run: 25 rows of 80 cells, the current attribute and the
+// cursor, with the output rules (wrapping, the deferred line break, scrolling of rows
+// 1-24, the ten control codes). The model only; platform/ shows it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+constexpr int SCREEN_ROWS = 25;
+constexpr int SCREEN_COLUMNS = 80;
+constexpr int SCROLL_AREA_LAST_ROW = 24;
+
+// Bits 0-3 foreground, 4-6 background, 7 blink.
+using TextAttribute = std::uint8_t;
+constexpr TextAttribute START_ATTRIBUTE = 0x07;
+
+struct ScreenCell {
+  std::uint8_t code = 32;
+  TextAttribute attribute = START_ATTRIBUTE;
+};
+
+struct TextScreen {
+  ScreenCell cells[SCREEN_ROWS][SCREEN_COLUMNS];  // [row - 1][column - 1]
+  TextAttribute current_attribute = START_ATTRIBUTE;
+  int cursor_row = 1;
+  int cursor_column = 1;  // 0 while a line break is deferred
+  bool cursor_visible = false;
+
+  // What changed since a renderer last looked: bit r - 1 for row r. A renderer clears
+  // the bits it has drawn; cursor moves and visibility changes count as `cursor_changed`.
+  std::uint32_t dirty_rows = 0;
+  bool cursor_changed = false;
+
+  // Bell requests not yet passed to the device.
+  int beeps_requested = 0;
+};
+
+// The one screen of the run. reserve_screen is the start-up's memory check for it: false
+// when it cannot be had. It starts blank in attribute 7 with the cursor hidden.
+bool reserve_screen();
+void release_screen();
+TextScreen& the_screen();
+
+// Puts one code at the cursor. `last_of_write` says whether it ends the text handed to
+// this write, which decides whether a break past column 80 of rows 24-25 is deferred.
+void put_character(int code, bool last_of_write = true);
+
+// put_character for every byte of `text`, the last one marked as the end of the write.
+// No break check and no line-fit rule (prompts, the error line).
+void put_characters(std::string_view text);
+
+void write_text(std::string_view text);
+void write_number(double value);
+void end_line();
+void clear_screen();
+void move_cursor(int row, int column);
+
+constexpr int COLOUR_FOREGROUND_GIVEN = 4;
+constexpr int COLOUR_BACKGROUND_GIVEN = 2;
+void set_colour(int foreground, int background, int given_mask);
+
+constexpr int MODE_GIVEN = 8;
+constexpr int COLOUR_SWITCH_GIVEN = 4;
+constexpr int ACTIVE_PAGE_GIVEN = 2;
+constexpr int SHOWN_PAGE_GIVEN = 1;
+void set_screen_mode(int mode, int colour_switch, int active_page, int shown_page,
+                     int given_mask);
+
+// Requests the bell: counted in beeps_requested, which the device sounds and clears.
+void beep();

@@ -1,0 +1,8 @@
+// The framed title screen both programs open with: blue screen, red double-line frame
+// from row 5 to row 20 and column 10 to column 70, the title in yellow on row 5.
+#pragma once
+
+#include "records/text.h"
+
+void draw_title_frame();
+void show_title_screen(TextView title);

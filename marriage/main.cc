@@ -1,0 +1,2 @@
+// STUB: replaced by marriage_convert's entry.
+int main() { return 0; }

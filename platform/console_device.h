@@ -1,0 +1,47 @@
+// The seam between the programs and the console they run on: frames out, keys in.
+// A real terminal, a pipe and the tests' scripted console all sit behind it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct TextScreen;
+
+// One key as the line input sees it: its character code (0 for a key without one) and
+// a key code that tells the keys without a character apart.
+struct KeyPress {
+  std::uint8_t character = 0;
+  std::uint8_t key_code = 0;
+};
+
+constexpr std::uint8_t KEY_CODE_NONE = 0;
+constexpr std::uint8_t KEY_CODE_CURSOR_LEFT = 75;
+
+enum class KeyWait {
+  KEY,           // a key was delivered
+  INTERRUPTED,   // a signal arrived: the caller checks for a break and waits again
+  END_OF_INPUT,  // the keys ended (end of a pipe, a closed terminal): treated as a break
+};
+
+struct ConsoleDevice {
+  virtual ~ConsoleDevice() = default;
+
+  // Takes the console over for a run. An empty result means success; otherwise the
+  // text is a one-line start-up refusal and the console has not been touched.
+  virtual std::string take_over() = 0;
+
+  // The screen has changed; the device may show it now or later (at a bounded rate).
+  virtual void screen_changed(const TextScreen& screen) = 0;
+
+  // Brings the display up to date, then waits for one key.
+  virtual KeyWait wait_key(const TextScreen& screen, KeyPress& key) = 0;
+
+  // Drops the keys typed ahead and not yet read.
+  virtual void discard_typeahead() = 0;
+
+  // Starts the bell tone without waiting for it.
+  virtual void sound_beep() = 0;
+
+  // Gives the console back as it was found, showing `screen` as the program left it.
+  virtual void give_back(const TextScreen& screen) = 0;
+};

@@ -1,0 +1,15 @@
+// A program's fixed, ordered list of constant texts with its read position.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "records/text.h"
+
+struct ConstantList {
+  std::span<const std::string_view> items;
+  int read_position = 0;
+};
+
+Text read_constant(ConstantList& list);  // error 4 past the last item
+void restore_constants(ConstantList& list, int item_index);

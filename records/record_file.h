@@ -1,0 +1,39 @@
+// Fixed-length record files: record n at byte (n - 1) * record_length, no header. Each
+// open file has a record buffer that field maps bind text variables to.
+#pragma once
+
+#include <cstdint>
+
+#include "records/text.h"
+
+struct RecordFile;
+
+// A text variable bound by map_field to a slice of a record buffer. While bound it reads
+// as the slice's current bytes; closing the file leaves it holding a copy of them.
+struct MappedField {
+  RecordFile* file = nullptr;
+  int offset = 0;
+  int width = 0;
+  Text own_value;
+
+  MappedField() = default;
+  MappedField(const MappedField&) = delete;
+  MappedField& operator=(const MappedField&) = delete;
+  ~MappedField();
+};
+
+TextView field_text(const MappedField& field);
+
+void open_record_file(TextView name, TextView mode, int file_number, int record_length);
+void begin_field_map(int file_number);
+void map_field(int width, MappedField& field);
+void read_record(int file_number, double record_number);
+void write_record(int file_number, double record_number);
+void assign_field_left(MappedField& field, TextView value);
+double file_length(int file_number);
+void close_record_file(int file_number);
+void close_all_record_files();
+
+// Byte position of a record: error 6 outside 32 bits, error 63 below 1 or when
+// record_number * record_length reaches 2^32.
+std::uint64_t to_record_position(double record_number, int record_length);

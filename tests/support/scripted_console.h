@@ -1,0 +1,45 @@
+// A console for tests: keys from a script, every frame kept, the final screen readable.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/screen.h"
+#include "platform/console_device.h"
+
+struct ScriptedConsole : ConsoleDevice {
+  std::vector<KeyPress> keys;  // delivered in order; at the end the input ends
+  std::size_t next_key = 0;
+  std::string refusal;  // returned by take_over when not empty
+  // Called before each key wait with the number of keys delivered so far; a test may set
+  // break_requested here to press the break key at that moment.
+  std::function<void(std::size_t)> before_key_wait;
+
+  bool taken_over = false;
+  bool given_back = false;
+  int typeahead_discards = 0;
+  int beeps = 0;
+  int screen_changes = 0;
+  TextScreen final_screen;  // the screen as given back
+
+  std::string take_over() override;
+  void screen_changed(const TextScreen& screen) override;
+  KeyWait wait_key(const TextScreen& screen, KeyPress& key) override;
+  void discard_typeahead() override;
+  void sound_beep() override;
+  void give_back(const TextScreen& screen) override;
+};
+
+// Keys for every byte of `typed` (its character codes, no key code).
+std::vector<KeyPress> keys_for(std::string_view typed);
+KeyPress cursor_left_key();
+KeyPress function_key();
+
+// Runs `run` inside the program frame on `console`; returns the exit status.
+int run_scripted(ScriptedConsole& console, const std::function<void()>& run);
+
+// Row `row` (1-25) of `screen` as its 80 character codes, and trimmed of trailing blanks.
+std::string row_codes(const TextScreen& screen, int row);
+std::string row_text(const TextScreen& screen, int row);
