@@ -2,11 +2,11 @@
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all release test debug demo bench fuzz install uninstall format help clean
+.PHONY: all release test format help clean
 
 all: release
 
-release: ## Build both programs and the tools (Release)
+release: ## Build both programs and the tools (Release); also plain `make`
 	cmake --preset release >/dev/null
 	cmake --build --preset release
 
@@ -22,6 +22,9 @@ format: ## Reformat the sources with clang-format
 
 clean: ## Remove the build trees
 	rm -rf build
+
+# Further targets (fuzzing, benchmarks, the demo, installing) live in mk/*.mk.
+-include mk/*.mk
 
 help: ## List the targets
 	@grep -E '^[a-z]+:.*## ' $(MAKEFILE_LIST) | sed -E 's/^([a-z]+):.*## /  make \1\t/' | expand -t 20

@@ -31,10 +31,10 @@ struct ConsoleDevice {
   virtual std::string take_over() = 0;
 
   // The screen has changed; the device may show it now or later (at a bounded rate).
-  virtual void screen_changed(const TextScreen& screen) = 0;
+  virtual void screen_changed(TextScreen& screen) = 0;
 
   // Brings the display up to date, then waits for one key.
-  virtual KeyWait wait_key(const TextScreen& screen, KeyPress& key) = 0;
+  virtual KeyWait wait_key(TextScreen& screen, KeyPress& key) = 0;
 
   // Drops the keys typed ahead and not yet read.
   virtual void discard_typeahead() = 0;
@@ -43,5 +43,5 @@ struct ConsoleDevice {
   virtual void sound_beep() = 0;
 
   // Gives the console back as it was found, showing `screen` as the program left it.
-  virtual void give_back(const TextScreen& screen) = 0;
+  virtual void give_back(TextScreen& screen) = 0;
 };

@@ -8,13 +8,13 @@ std::string ScriptedConsole::take_over() {
   return refusal;
 }
 
-void ScriptedConsole::screen_changed(const TextScreen& screen) {
+void ScriptedConsole::screen_changed(TextScreen& screen) {
   ++screen_changes;
   beeps += screen.beeps_requested;
-  const_cast<TextScreen&>(screen).beeps_requested = 0;
+  screen.beeps_requested = 0;
 }
 
-KeyWait ScriptedConsole::wait_key(const TextScreen& screen, KeyPress& key) {
+KeyWait ScriptedConsole::wait_key(TextScreen& screen, KeyPress& key) {
   screen_changed(screen);
   if (before_key_wait) before_key_wait(next_key);
   if (break_requested != 0) return KeyWait::INTERRUPTED;
@@ -30,7 +30,7 @@ void ScriptedConsole::discard_typeahead() {
 
 void ScriptedConsole::sound_beep() { ++beeps; }
 
-void ScriptedConsole::give_back(const TextScreen& screen) {
+void ScriptedConsole::give_back(TextScreen& screen) {
   given_back = true;
   final_screen = screen;
 }
