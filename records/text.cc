@@ -1,13 +1,68 @@
-// STUB: replaced by the text storage.
+// The text type and the text storage. The storage is an accounting of live bytes: every
+// live text counts its length, and the record files count their buffers.
 #include "records/text.h"
 
-void reserve_text_storage(int) {}
-void release_text_storage(int) {}
-int text_storage_used() { return 0; }
-Text::Text(TextView bytes) : bytes_(bytes) {}
-Text::Text(const Text& other) = default;
-Text::Text(Text&& other) noexcept = default;
-Text& Text::operator=(const Text& other) = default;
-Text& Text::operator=(Text&& other) noexcept = default;
-Text::~Text() = default;
+#include <utility>
+
+#include "frame/frame.h"
+
+namespace {
+
+constexpr int OUT_OF_TEXT_STORAGE = 14;
+
+int storage_used = 0;
+
+}  // namespace
+
+void reserve_text_storage(int bytes) {
+  if (bytes > TEXT_STORAGE_SIZE - storage_used) report_error(OUT_OF_TEXT_STORAGE);
+  storage_used += bytes;
+}
+
+void release_text_storage(int bytes) { storage_used -= bytes; }
+
+int text_storage_used() { return storage_used; }
+
+Text::Text(TextView bytes) {
+  reserve_text_storage(static_cast<int>(bytes.size()));
+  bytes_.assign(bytes);
+}
+
+Text::Text(const Text& other) : Text(other.view()) {}
+
+Text::Text(Text&& other) noexcept : bytes_(std::move(other.bytes_)) {
+  // The moved-from string is not promised to be empty; its bytes are now ours.
+  other.bytes_.clear();
+}
+
+Text& Text::operator=(const Text& other) {
+  if (this == &other) return *this;
+  // Only the growth has to fit: the old value is released as the new one is taken.
+  int growth = other.length() - length();
+  if (growth > 0) {
+    reserve_text_storage(growth);
+  } else {
+    release_text_storage(-growth);
+  }
+  bytes_.assign(other.bytes_);
+  return *this;
+}
+
+Text& Text::operator=(Text&& other) noexcept {
+  if (this == &other) return *this;
+  release_text_storage(length());
+  bytes_ = std::move(other.bytes_);
+  other.bytes_.clear();
+  return *this;
+}
+
+Text::~Text() { release_text_storage(length()); }
+
+Text adopt_text(std::string&& bytes) {
+  reserve_text_storage(static_cast<int>(bytes.size()));
+  Text text;
+  text.bytes_ = std::move(bytes);
+  return text;
+}
+
 bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }

@@ -33,7 +33,12 @@ class Text {
   operator TextView() const { return bytes_; }  // NOLINT: texts read as views everywhere
 
  private:
+  friend Text adopt_text(std::string&& bytes);
   std::string bytes_;
 };
+
+// A text that takes over `bytes` without copying them (for operations that build their
+// result in place); counted against the text storage like any other.
+Text adopt_text(std::string&& bytes);
 
 bool operator==(const Text& a, const Text& b);

@@ -1,11 +1,182 @@
-// STUB: replaced by the value encodings.
+// Value encodings: MBF singles, little-endian integers, rounding, floors, single stores
+// and the reading of a number from a text.
 #include "records/values.h"
 
-float decode_mbf_single(TextView) { return 0; }
-std::int16_t to_int16(double) { return 0; }
-std::int32_t to_int32(double) { return 0; }
-Text encode_int16(std::int16_t) { return Text(); }
-Text encode_int32(double) { return Text(); }
-double floor_value(double value) { return value; }
-double parse_number(TextView) { return 0; }
-float store_single(double) { return 0; }
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "frame/frame.h"
+
+namespace {
+
+constexpr int ILLEGAL_ARGUMENT = 5;
+constexpr int OVERFLOW_ERROR = 6;
+
+constexpr int MAX_MANTISSA_DIGITS = 18;
+constexpr int MAX_EXPONENT_DIGITS_VALUE = 324;
+constexpr int MAX_EFFECTIVE_EXPONENT = 306;
+constexpr unsigned MAX_BASED_VALUE = 65535;
+
+// Nearest whole number, a half going to the even neighbour, whatever the rounding mode.
+double round_half_even(double value) {
+  double rounded = std::round(value);  // halves away from zero
+  if (std::fabs(rounded - value) == 0.5) rounded = 2.0 * std::round(value / 2.0);
+  return rounded;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of `c` as a digit of any base up to 16, or 16 when it is none.
+unsigned digit_value(char c) {
+  if (is_digit(c)) return static_cast<unsigned>(c - '0');
+  if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
+  if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+  return 16;
+}
+
+// The forms &H, &B, &O, &Q and bare & (octal); `text` starts after the "&".
+double parse_based_number(std::string_view text) {
+  // Bit 5 is the only difference between a capital and a small letter.
+  char letter = text.empty() ? '\0' : static_cast<char>(text[0] | 0x20);
+  unsigned base = letter == 'h' ? 16 : letter == 'b' ? 2 : 8;
+  std::size_t i = (letter == 'h' || letter == 'b' || letter == 'o' || letter == 'q') ? 1 : 0;
+  unsigned value = 0;
+  std::size_t first_digit = i;
+  for (; i < text.size(); ++i) {
+    unsigned digit = digit_value(text[i]);
+    if (digit >= base) break;
+    value = value * base + digit;
+    if (value > MAX_BASED_VALUE) return 0;
+  }
+  if (i == first_digit) return 0;
+  return value > 32767 ? static_cast<double>(value) - 65536.0 : static_cast<double>(value);
+}
+
+// digits (at most 18) x 10^exponent, correctly rounded.
+double scale_by_ten(std::string_view digits, int exponent) {
+  std::uint64_t whole = 0;
+  for (char c : digits) whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+  // Both factors exact and one rounding: the result is the correctly rounded one.
+  constexpr double EXACT_POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (whole <= (std::uint64_t{1} << 53) && exponent >= -22 && exponent <= 22) {
+    double d = static_cast<double>(whole);
+    return exponent >= 0 ? d * EXACT_POWERS[exponent] : d / EXACT_POWERS[-exponent];
+  }
+  char buffer[MAX_MANTISSA_DIGITS + 8];
+  std::size_t n = digits.copy(buffer, digits.size());
+  buffer[n++] = 'e';
+  char* end = std::to_chars(buffer + n, buffer + sizeof buffer, exponent).ptr;
+  double result = 0;
+  // The exponent limits leave the smallest result a normal double: only overflow is left.
+  if (std::from_chars(buffer, end, result).ec == std::errc::result_out_of_range) {
+    return std::numeric_limits<double>::infinity();
+  }
+  return result;
+}
+
+}  // namespace
+
+float decode_mbf_single(TextView bytes) {
+  if (bytes.size() < 4) report_error(ILLEGAL_ARGUMENT);
+  auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])); };
+  std::uint32_t exponent = b(3);
+  if (exponent < 3) return 0.0f;
+  std::uint32_t sign = b(2) >> 7;
+  std::uint32_t mantissa = ((b(2) & 0x7F) << 16) | (b(1) << 8) | b(0);
+  return std::bit_cast<float>((sign << 31) | ((exponent - 2) << 23) | mantissa);
+}
+
+std::int16_t to_int16(double value) {
+  double rounded = round_half_even(value);
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
+    raise_numeric_error(OVERFLOW_ERROR);
+    return 0;
+  }
+  return static_cast<std::int16_t>(rounded);
+}
+
+std::int32_t to_int32(double value) {
+  double rounded = round_half_even(value);
+  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
+    raise_numeric_error(OVERFLOW_ERROR);
+    return 0;
+  }
+  return static_cast<std::int32_t>(rounded);
+}
+
+Text encode_int16(std::int16_t value) {
+  auto bits = static_cast<std::uint16_t>(value);
+  char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+  return Text(TextView(bytes, 2));
+}
+
+Text encode_int32(double value) {
+  auto bits = static_cast<std::uint32_t>(to_int32(value));
+  char bytes[4] = {static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
+                   static_cast<char>((bits >> 16) & 0xFF), static_cast<char>(bits >> 24)};
+  return Text(TextView(bytes, 4));
+}
+
+double floor_value(double value) { return std::floor(value); }
+
+float store_single(double value) {
+  auto single = static_cast<float>(value);
+  if (std::isinf(single)) {
+    raise_numeric_error(OVERFLOW_ERROR);
+    return 0.0f;
+  }
+  return single;
+}
+
+double parse_number(TextView text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+  if (i < n && text[i] == '&') return parse_based_number(text.substr(i + 1));
+
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+  // D: the integer and fraction digits together; F: how many follow the point.
+  char digits[MAX_MANTISSA_DIGITS];
+  int digit_count = 0;
+  int fraction_digits = 0;
+  bool in_fraction = false;
+  for (; i < n; ++i) {
+    if (is_digit(text[i])) {
+      if (digit_count == MAX_MANTISSA_DIGITS) return 0;
+      digits[digit_count++] = text[i];
+      if (in_fraction) ++fraction_digits;
+    } else if (text[i] == '.' && !in_fraction) {
+      in_fraction = true;
+    } else {
+      break;
+    }
+  }
+  if (digit_count == 0) return 0;
+
+  int exponent = 0;
+  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    ++i;
+    bool negative_exponent = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
+    std::size_t first = i;
+    for (; i < n && is_digit(text[i]); ++i) {
+      exponent = exponent * 10 + (text[i] - '0');
+      if (exponent > MAX_EXPONENT_DIGITS_VALUE) return 0;
+    }
+    if (i == first) return 0;
+    if (negative_exponent) exponent = -exponent;
+  }
+  exponent -= fraction_digits;
+  if (exponent < -MAX_EFFECTIVE_EXPONENT || exponent > MAX_EFFECTIVE_EXPONENT) return 0;
+
+  double magnitude =
+      scale_by_ten(TextView(digits, static_cast<std::size_t>(digit_count)), exponent);
+  return negative ? -magnitude : magnitude;
+}
