@@ -1,15 +1,241 @@
-// STUB: replaced by the record files.
+// Record files over the thin file layer: the table of open files, their record buffers
+// and the field maps that bind text variables to slices of them.
 #include "records/record_file.h"
 
-MappedField::~MappedField() = default;
-TextView field_text(const MappedField& field) { return field.own_value.view(); }
-void open_record_file(TextView, TextView, int, int) {}
-void begin_field_map(int) {}
-void map_field(int, MappedField&) {}
-void read_record(int, double) {}
-void write_record(int, double) {}
-void assign_field_left(MappedField&, TextView) {}
-double file_length(int) { return 0; }
-void close_record_file(int) {}
-void close_all_record_files() {}
-std::uint64_t to_record_position(double, int) { return 0; }
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/frame.h"
+#include "platform/file_io.h"
+#include "platform/name_matching.h"
+#include "records/file_errors.h"
+#include "records/values.h"
+
+namespace {
+
+constexpr int MAX_RECORD_LENGTH = 32735;
+constexpr int FILE_BOOKKEEPING = 32;
+constexpr std::size_t MAX_NAME_LENGTH = 255;
+constexpr std::uint64_t POSITION_LIMIT = std::uint64_t{1} << 32;
+
+constexpr int ERROR_ARGUMENT = 5;
+constexpr int ERROR_OVERFLOW = 6;
+constexpr int ERROR_FIELD_OVERFLOW = 50;
+constexpr int ERROR_NOT_OPEN = 52;
+constexpr int ERROR_BAD_MODE = 54;
+constexpr int ERROR_ALREADY_OPEN = 55;
+constexpr int ERROR_BAD_RECORD_NUMBER = 63;
+constexpr int ERROR_BAD_NAME = 64;
+
+}  // namespace
+
+// The variables bound to a file's buffer, and where the next map_field binds.
+struct FieldMap {
+  int field_cursor = 0;
+  std::vector<MappedField*> bound;  // each variable once, in the order first bound
+};
+
+struct RecordFile {
+  int file_number = 0;
+  int handle = -1;
+  int record_length = 0;
+  std::unique_ptr<char[]> record_buffer;
+  FieldMap field_map;
+  // The file's size as this program last saw it, so that a torn write can be cut back.
+  std::uint64_t known_size = 0;
+};
+
+struct FileTable {
+  std::vector<std::unique_ptr<RecordFile>> files;
+  RecordFile* mapping = nullptr;  // the file of the last begin_field_map
+};
+
+namespace {
+
+FileTable file_table;
+
+RecordFile* find_file(int file_number) {
+  for (auto& file : file_table.files) {
+    if (file->file_number == file_number) return file.get();
+  }
+  return nullptr;
+}
+
+RecordFile& open_file(int file_number) {
+  RecordFile* file = find_file(file_number);
+  if (file == nullptr) report_error(ERROR_NOT_OPEN);
+  return *file;
+}
+
+void unbind(MappedField& field) {
+  auto& bound = field.file->field_map.bound;
+  bound.erase(std::find(bound.begin(), bound.end(), &field));
+  field.file = nullptr;
+}
+
+void check_mode(TextView mode) {
+  if (mode.empty() || (mode[0] != 'R' && mode[0] != 'r')) report_error(ERROR_BAD_MODE);
+}
+
+// The name as handed to the file system: its first 255 bytes, small letters a to z made
+// capitals, nothing else changed. A zero byte cannot be passed on, so the name is refused.
+std::string file_system_name(TextView name) {
+  if (name.empty() || name.find('\0') != TextView::npos) report_error(ERROR_BAD_NAME);
+  std::string result(name.substr(0, MAX_NAME_LENGTH));
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return result;
+}
+
+// Takes the file out of the table, keeps every variable bound to it as a copy of its
+// slice, closes it and gives its storage back; a close failure is reported last.
+void close_file_entry(std::vector<std::unique_ptr<RecordFile>>::iterator entry) {
+  std::unique_ptr<RecordFile> file = std::move(*entry);
+  file_table.files.erase(entry);
+  if (file_table.mapping == file.get()) file_table.mapping = nullptr;
+  release_text_storage(FILE_BOOKKEEPING + file->record_length);
+  FileFault fault = close_file(file->handle);
+  // Every variable is unbound before any copy is taken: a copy that finds the text
+  // storage full must not leave a variable pointing into the freed buffer.
+  for (MappedField* field : file->field_map.bound) field->file = nullptr;
+  for (MappedField* field : file->field_map.bound) {
+    field->own_value = Text(TextView(file->record_buffer.get() + field->offset,
+                                     static_cast<std::size_t>(field->width)));
+  }
+  if (fault != FileFault::NONE) report_error(error_for_file_fault(fault));
+}
+
+}  // namespace
+
+MappedField::~MappedField() {
+  if (file != nullptr) unbind(*this);
+}
+
+TextView field_text(const MappedField& field) {
+  if (field.file == nullptr) return field.own_value.view();
+  return TextView(field.file->record_buffer.get() + field.offset,
+                  static_cast<std::size_t>(field.width));
+}
+
+void open_record_file(TextView name, TextView mode, int file_number, int record_length) {
+  check_mode(mode);
+  std::string path = file_system_name(name);
+  if (record_length < 1 || record_length > MAX_RECORD_LENGTH) report_error(ERROR_ARGUMENT);
+  if (find_file(file_number) != nullptr) report_error(ERROR_ALREADY_OPEN);
+  reserve_text_storage(FILE_BOOKKEEPING + record_length);
+
+  static bool signal_ignored = false;
+  if (!signal_ignored) {
+    ignore_file_size_signal();
+    signal_ignored = true;
+  }
+  auto file = std::make_unique<RecordFile>();
+  file->file_number = file_number;
+  file->record_length = record_length;
+  // A new buffer holds zero bytes, so bytes no field covers are written as zeros.
+  file->record_buffer = std::make_unique<char[]>(static_cast<std::size_t>(record_length));
+  FileFault fault = FileFault::NONE;
+  file->handle = open_or_create_file(match_name_case(path), fault);
+  if (fault == FileFault::NONE) fault = file_size(file->handle, file->known_size);
+  if (fault != FileFault::NONE) {
+    if (file->handle >= 0) close_file(file->handle);
+    release_text_storage(FILE_BOOKKEEPING + record_length);
+    report_error(error_for_file_fault(fault));
+  }
+  file_table.files.push_back(std::move(file));
+}
+
+void begin_field_map(int file_number) {
+  RecordFile& file = open_file(file_number);
+  file.field_map.field_cursor = 0;
+  file_table.mapping = &file;
+}
+
+void map_field(int width, MappedField& field) {
+  if (file_table.mapping == nullptr) report_error(ERROR_NOT_OPEN);
+  RecordFile& file = *file_table.mapping;
+  int new_end = file.field_map.field_cursor + width;
+  if (width < 0 || new_end > file.record_length) report_error(ERROR_FIELD_OVERFLOW);
+  if (field.file != &file) {
+    if (field.file != nullptr) unbind(field);
+    file.field_map.bound.push_back(&field);
+    field.file = &file;
+  }
+  field.offset = file.field_map.field_cursor;
+  field.width = width;
+  file.field_map.field_cursor = new_end;
+}
+
+std::uint64_t to_record_position(double record_number, int record_length) {
+  std::int32_t record = to_int32(record_number);
+  // A record number without a value must not reach the file: report the overflow now.
+  if (pending_numeric_error() != 0) report_error(ERROR_OVERFLOW);
+  if (record < 1) report_error(ERROR_BAD_RECORD_NUMBER);
+  auto end = static_cast<std::uint64_t>(record) * static_cast<std::uint64_t>(record_length);
+  if (end >= POSITION_LIMIT) report_error(ERROR_BAD_RECORD_NUMBER);
+  return end - static_cast<std::uint64_t>(record_length);
+}
+
+void read_record(int file_number, double record_number) {
+  RecordFile& file = open_file(file_number);
+  std::uint64_t position = to_record_position(record_number, file.record_length);
+  auto length = static_cast<std::size_t>(file.record_length);
+  FileOutcome outcome = read_file_at(file.handle, file.record_buffer.get(), length, position);
+  if (outcome.fault != FileFault::NONE) report_error(error_for_file_fault(outcome.fault));
+  // The part of the record past the end of the file reads as zero bytes.
+  std::memset(file.record_buffer.get() + outcome.bytes, 0, length - outcome.bytes);
+}
+
+void write_record(int file_number, double record_number) {
+  RecordFile& file = open_file(file_number);
+  std::uint64_t position = to_record_position(record_number, file.record_length);
+  auto length = static_cast<std::size_t>(file.record_length);
+  FileOutcome outcome = write_file_at(file.handle, file.record_buffer.get(), length, position);
+  std::uint64_t end = position + outcome.bytes;
+  if (outcome.fault == FileFault::NONE) {
+    file.known_size = std::max(file.known_size, end);
+    return;
+  }
+  // No torn record: what the failed write added past the old end is cut off again.
+  if (end > file.known_size) cut_file(file.handle, file.known_size);
+  report_error(error_for_file_fault(outcome.fault));
+}
+
+void assign_field_left(MappedField& field, TextView value) {
+  if (field.file == nullptr) {
+    // A variable no longer bound keeps its length, as the slice it was.
+    std::string padded(field.own_value.view());
+    std::size_t count = std::min(value.size(), padded.size());
+    padded.replace(0, count, value.substr(0, count));
+    std::fill(padded.begin() + static_cast<std::ptrdiff_t>(count), padded.end(), ' ');
+    field.own_value = Text(padded);
+    return;
+  }
+  char* slice = field.file->record_buffer.get() + field.offset;
+  auto width = static_cast<std::size_t>(field.width);
+  std::size_t count = std::min(value.size(), width);
+  std::memmove(slice, value.data(), count);
+  std::memset(slice + count, ' ', width - count);
+}
+
+double file_length(int file_number) {
+  RecordFile& file = open_file(file_number);
+  FileFault fault = file_size(file.handle, file.known_size);
+  if (fault != FileFault::NONE) report_error(error_for_file_fault(fault));
+  return static_cast<double>(file.known_size);
+}
+
+void close_record_file(int file_number) {
+  auto& files = file_table.files;
+  auto entry = std::find_if(files.begin(), files.end(),
+                            [&](const auto& file) { return file->file_number == file_number; });
+  if (entry != files.end()) close_file_entry(entry);
+}
+
+void close_all_record_files() {
+  while (!file_table.files.empty()) close_file_entry(file_table.files.begin());
+}
