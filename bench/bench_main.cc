@@ -1,0 +1,34 @@
+// Runs every micro-benchmark inside the program frame, since errors unwind through it,
+// on a console of the bench's own that shows nothing.
+#include <benchmark/benchmark.h>
+
+#include "console/screen.h"
+#include "frame/frame.h"
+#include "platform/console_device.h"
+
+namespace {
+
+struct SilentConsole : ConsoleDevice {
+  std::string take_over() override { return {}; }
+  void screen_changed(TextScreen&) override {}
+  KeyWait wait_key(TextScreen&, KeyPress&) override { return KeyWait::END_OF_INPUT; }
+  void discard_typeahead() override {}
+  void sound_beep() override {}
+  void give_back(TextScreen&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SilentConsole console;
+  bool finished = false;
+  int status = run_program(console, [&] {
+    benchmark::RunSpecifiedBenchmarks();
+    finished = true;
+  });
+  benchmark::Shutdown();
+  // A benchmark that raised an error ended the frame early: say so rather than look done.
+  return finished ? status : 1;
+}
