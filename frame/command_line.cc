@@ -1,4 +1,65 @@
-// STUB: replaced by the command line.
+// The programs' command line: --help and --version go to standard output, anything else
+// is refused with one line on standard error. Nothing here touches a file or the console.
 #include "frame/command_line.h"
 
-std::optional<int> handle_command_line(int, char**, const ProgramInfo&) { return std::nullopt; }
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "frame/frame.h"
+
+#ifndef CONVERT_VERSION
+#define CONVERT_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr std::string_view HELP_OPTION = "--help";
+constexpr std::string_view VERSION_OPTION = "--version";
+
+std::string help_text(const ProgramInfo& info) {
+  std::string text = std::string(info.name) + " - " + info.summary + "\n";
+  std::string usage = info.usage != nullptr ? info.usage : "";
+  if (!usage.empty()) {
+    text += "\n" + usage;
+    if (usage.back() != '\n') text += "\n";
+  }
+  text += "\nThe manual page " + std::string(info.name) + "(1) describes the dialog, the files,\n";
+  text += "the record layouts and the error numbers.\n";
+  return text;
+}
+
+std::string version_text(const ProgramInfo& info) {
+  return std::string(info.name) + " " + CONVERT_VERSION + "\n";
+}
+
+// A help text that could not be written (a closed or full standard output) is a failure,
+// not a success.
+int print_to_stdout(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) return EXIT_STATUS_FAILED;
+  return EXIT_STATUS_NORMAL;
+}
+
+int refuse_argument(const ProgramInfo& info, std::string_view argument) {
+  std::string line =
+      std::string(info.name) + ": unknown argument '" + std::string(argument) + "' (try --help)\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  return EXIT_STATUS_USAGE;
+}
+
+}  // namespace
+
+std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo& info) {
+  if (argc <= 1) return std::nullopt;
+  // An unknown argument anywhere wins over --help, so a mistyped call does nothing at all.
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (argument != HELP_OPTION && argument != VERSION_OPTION) {
+      return refuse_argument(info, argument);
+    }
+  }
+  if (std::string_view(argv[1]) == HELP_OPTION) return print_to_stdout(help_text(info));
+  return print_to_stdout(version_text(info));
+}

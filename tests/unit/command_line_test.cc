@@ -1,0 +1,162 @@
+// The command line: --help and --version print and end the program at once, an unknown
+// argument is refused on standard error with status 2, no argument lets the run go ahead.
+#include "frame/command_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const ProgramInfo INFO = {"person_convert", "converts persfile into NAME.PER",
+                          "Usage: person_convert [--help | --version]\n"};
+
+struct Outcome {
+  std::optional<int> status;
+  std::string out;
+  std::string err;
+};
+
+Outcome handle(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Outcome outcome;
+  outcome.status = handle_command_line(static_cast<int>(arguments.size()), argv.data(), INFO);
+  outcome.out = testing::internal::GetCapturedStdout();
+  outcome.err = testing::internal::GetCapturedStderr();
+  return outcome;
+}
+
+TEST(CommandLine, NoArgumentsLetTheRunGoAhead) {
+  Outcome outcome = handle({"person_convert"});
+  EXPECT_FALSE(outcome.status.has_value());
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "");
+}
+
+TEST(CommandLine, HelpPrintsNameSummaryAndUsageToStandardOutput) {
+  Outcome outcome = handle({"person_convert", "--help"});
+  ASSERT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out.rfind("person_convert - converts persfile into NAME.PER\n", 0), 0u)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("\nUsage: person_convert [--help | --version]\n"), std::string::npos);
+  EXPECT_NE(outcome.out.find("person_convert(1)"), std::string::npos);
+}
+
+TEST(CommandLine, VersionPrintsNameAndVersion) {
+  Outcome outcome = handle({"person_convert", "--version"});
+  ASSERT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, std::string("person_convert ") + CONVERT_VERSION + "\n");
+  EXPECT_EQ(outcome.err, "");
+}
+
+TEST(CommandLine, AnyOtherArgumentIsRefusedWithOneLineAndStatusTwo) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"person_convert", "-x"}, "person_convert: unknown argument '-x' (try --help)\n"},
+      {{"person_convert", "-h"}, "person_convert: unknown argument '-h' (try --help)\n"},
+      {{"person_convert", "--HELP"}, "person_convert: unknown argument '--HELP' (try --help)\n"},
+      {{"person_convert", "persfile"},
+       "person_convert: unknown argument 'persfile' (try --help)\n"},
+      {{"person_convert", ""}, "person_convert: unknown argument '' (try --help)\n"},
+      // A mistyped word next to --help still does nothing but complain.
+      {{"person_convert", "--help", "-v"}, "person_convert: unknown argument '-v' (try --help)\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = handle(c.arguments);
+    EXPECT_EQ(outcome.status, 2) << c.message;
+    EXPECT_EQ(outcome.err, c.message);
+    EXPECT_EQ(outcome.out, "") << c.message;
+  }
+}
+
+// The built programs, run in an empty directory: the command line ends them before the
+// console or any file is touched.
+struct ProcessResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+ProcessResult run_program_in(const std::filesystem::path& directory, const std::string& program,
+                             const std::string& arguments, const std::string& stdout_target) {
+  std::string command = "cd '" + directory.string() + "' && '" + program + "' " + arguments +
+                        " </dev/null >" + stdout_target + " 2>'" + (directory / "..err").string() +
+                        "'";
+  int raw = std::system(command.c_str());
+  ProcessResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", ""};
+  if (stdout_target.find("..out") != std::string::npos) {
+    result.out = read_file(directory / "..out");
+    std::filesystem::remove(directory / "..out");
+  }
+  result.err = read_file(directory / "..err");
+  std::filesystem::remove(directory / "..err");
+  return result;
+}
+
+class CommandLineProcess : public testing::Test {
+ protected:
+  void SetUp() override {
+    directory = std::filesystem::temp_directory_path() /
+                ("command_line_test_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+  }
+  void TearDown() override { std::filesystem::remove_all(directory); }
+
+  bool directory_is_empty() const { return std::filesystem::is_empty(directory); }
+
+  std::filesystem::path directory;
+};
+
+TEST_F(CommandLineProcess, BothProgramsAnswerHelpVersionAndUnknownArguments) {
+  const std::pair<std::string, std::string> programs[] = {
+      {PERSON_CONVERT_PATH, "person_convert"}, {MARRIAGE_CONVERT_PATH, "marriage_convert"}};
+  std::string out = "'" + (directory / "..out").string() + "'";
+  for (const auto& [path, name] : programs) {
+    ProcessResult help = run_program_in(directory, path, "--help", out);
+    EXPECT_EQ(help.status, 0) << name;
+    EXPECT_EQ(help.out.rfind(name + " - ", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "") << name;
+
+    ProcessResult version = run_program_in(directory, path, "--version", out);
+    EXPECT_EQ(version.status, 0) << name;
+    EXPECT_EQ(version.out, name + " " + CONVERT_VERSION + "\n");
+
+    ProcessResult unknown = run_program_in(directory, path, "-x", out);
+    EXPECT_EQ(unknown.status, 2) << name;
+    EXPECT_EQ(unknown.out, "") << name;
+    EXPECT_EQ(unknown.err, name + ": unknown argument '-x' (try --help)\n");
+
+    EXPECT_TRUE(directory_is_empty()) << name << " created a file";
+  }
+}
+
+TEST_F(CommandLineProcess, HelpThatCannotBeWrittenIsAFailure) {
+  ProcessResult result = run_program_in(directory, PERSON_CONVERT_PATH, "--help", "/dev/full");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(directory_is_empty());
+}
+
+}  // namespace
