@@ -1,0 +1,486 @@
+#!/usr/bin/env python3
+"""Whole-run benchmarks of person_convert and marriage_convert against the floor of a
+plain copy that makes the same reads and writes (dd with the old record length), at
+two file sizes, headless and under a pseudo-terminal, plus instruction and system-call
+counts per record and the micro-benchmarks. Prints one table with each goal's verdict.
+
+Every time figure is a ratio to dd measured in the same run, alternating with it, since
+the machines this runs on are shared and noisy."""
+
+import argparse
+import fcntl
+import json
+import os
+import random
+import re
+import select
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TIME_TOOL = "/usr/bin/time"
+
+# Goals: ratio to the dd floor, terminal bytes per run, resident memory.
+HEADLESS_RATIO_GOAL = 1.25
+TERMINAL_RATIO_GOAL = 1.35
+TERMINAL_BYTES_GOAL = 64 * 1024
+MEMORY_GOAL_KIB = 8 * 1024
+MEMORY_GROWTH_GOAL = 0.10
+MICRO_GOAL_NS = 500  # "well under a microsecond"
+
+PROGRAMS = [
+    {
+        "name": "person_convert",
+        "source": "PERSFILE",
+        "source_length": 256,
+        "target": "BENCHOUT.PER",
+        "target_length": 150,
+        "prompts": [b"TARGET FILE NAME", b"RECORDS IN PERSFILE"],
+    },
+    {
+        "name": "marriage_convert",
+        "source": "MARRFILE",
+        "source_length": 128,
+        "target": "BENCHOUT.MAR",
+        "target_length": 125,
+        "prompts": [b"TARGET MARRIAGE FILE", b"REC.IN MARRIAGE FILE"],
+    },
+]
+TYPED_NAME = "BENCHOUT"
+
+
+class BenchFailure(Exception):
+    pass
+
+
+# ---------------------------------------------------------------- source files
+
+MONTHS = ["JAN", "Feb", "mar", "APR", "May", "jun", "JUL", "aug", "SEP", "oct", "NOV", "dec"]
+TEXT_BYTES = b"ABCDEFGHIJKLMNOPQRSTUVWXYZ      abcdefghijklmnopqrstuvwxyz0123456789"
+
+
+def mbf_single(value):
+    """The 4-byte MBF form of a float: IEEE sign and mantissa, exponent + 2."""
+    if value == 0:
+        return b"\x00\x00\x00\x00"
+    (bits,) = struct.unpack("<I", struct.pack("<f", value))
+    sign = bits >> 31
+    exponent = ((bits >> 23) & 0xFF) + 2
+    mantissa = bits & 0x7FFFFF
+    return bytes([mantissa & 0xFF, (mantissa >> 8) & 0xFF,
+                  (sign << 7) | (mantissa >> 16), exponent])
+
+
+def number_field(rng):
+    # Floors stay inside 16 bits; a fifth byte of noise that must be ignored.
+    value = rng.uniform(-32000.0, 32000.0) if rng.random() < 0.9 else 0.0
+    return mbf_single(value) + bytes([rng.randrange(256)])
+
+
+def date_field(rng):
+    return "{:02d}-{}-{:04d}".format(rng.randint(1, 28), rng.choice(MONTHS),
+                                     rng.randint(1850, 2030)).encode()
+
+
+def text_field(rng, width):
+    return bytes(rng.choice(TEXT_BYTES) for _ in range(width))
+
+
+def person_record(rng):
+    record = (number_field(rng) + text_field(rng, 20) + text_field(rng, 30)
+              + rng.choice([b"M ", b"F ", b"  "]) + text_field(rng, 5)
+              + number_field(rng) + number_field(rng))
+    for _ in range(3):
+        record += date_field(rng) + text_field(rng, 18 + 16 + 16)
+    return record + b"\x00"
+
+
+def marriage_record(rng):
+    record = (number_field(rng) + number_field(rng) + number_field(rng) + text_field(rng, 5)
+              + date_field(rng) + text_field(rng, 18 + 16 + 16 + 45))
+    return record + b"\x00\x00"
+
+
+def write_own_source(path, make_record, length, count, seed):
+    # A pool of distinct records drawn at random keeps generation to seconds.
+    rng = random.Random(seed)
+    pool = [make_record(rng) for _ in range(4096)]
+    assert all(len(r) == length for r in pool)
+    with open(path, "wb") as out:
+        left = count
+        while left > 0:
+            chunk = min(left, 65536)
+            out.write(b"".join(rng.choices(pool, k=chunk)))
+            left -= chunk
+
+
+def make_sources(directory, count, seed, build):
+    os.makedirs(directory, exist_ok=True)
+    expected = {p["source"]: p["source_length"] * count for p in PROGRAMS}
+    if all(os.path.exists(os.path.join(directory, name))
+           and os.path.getsize(os.path.join(directory, name)) == size
+           for name, size in expected.items()):
+        return "kept"
+    tool = os.path.join(build, "tools", "make_sample_files")
+    if os.access(tool, os.X_OK):
+        result = subprocess.run([tool, "--records", str(count), "--seed", str(seed),
+                                 "--directory", directory, "--force"],
+                                capture_output=True, text=True)
+        if result.returncode == 0 and all(
+                os.path.exists(os.path.join(directory, n))
+                and os.path.getsize(os.path.join(directory, n)) == s
+                for n, s in expected.items()):
+            return "make_sample_files"
+        print("make_sample_files did not give the files ({}); using the bench's own "
+              "generator".format((result.stderr or result.stdout).strip()[:200]),
+              file=sys.stderr)
+    write_own_source(os.path.join(directory, "PERSFILE"), person_record, 256, count, seed)
+    write_own_source(os.path.join(directory, "MARRFILE"), marriage_record, 128, count, seed)
+    return "bench generator"
+
+
+# ---------------------------------------------------------------- one run
+
+def remove(path):
+    try:
+        os.remove(path)
+    except FileNotFoundError:
+        pass
+
+
+def read_peak_kib(path):
+    with open(path) as f:
+        lines = [line for line in f.read().split("\n") if line.strip()]
+    try:
+        return int(lines[-1])
+    except (IndexError, ValueError):
+        raise BenchFailure("no peak memory figure from {}: {!r}".format(TIME_TOOL, lines))
+
+
+def timed_command(argv, directory, stdin_bytes, stdout_path):
+    """Runs argv under /usr/bin/time in `directory`; returns (seconds, status, peak KiB)."""
+    peak_path = os.path.join(directory, ".peak")
+    read_end, write_end = os.pipe()
+    os.write(write_end, stdin_bytes)
+    os.close(write_end)
+    with open(stdout_path, "wb") as out, open(os.devnull, "wb") as err:
+        start = time.perf_counter()
+        child = subprocess.Popen([TIME_TOOL, "-f", "%M", "-o", peak_path] + argv,
+                                 cwd=directory, stdin=read_end, stdout=out, stderr=err)
+        status = child.wait()
+        seconds = time.perf_counter() - start
+    os.close(read_end)
+    return seconds, status, read_peak_kib(peak_path)
+
+
+def run_floor(program, directory, count):
+    out = os.path.join(directory, "FLOOR.OUT")
+    remove(out)
+    seconds, status, peak = timed_command(
+        ["dd", "if=" + program["source"], "of=FLOOR.OUT", "bs=%d" % program["source_length"],
+         "count=%d" % count, "conv=notrunc", "status=none"],
+        directory, b"", os.devnull)
+    if status != 0:
+        raise BenchFailure("dd failed with status %d" % status)
+    return {"seconds": seconds, "peak_kib": peak}
+
+
+def check_target(program, directory, count, status, detail):
+    target = os.path.join(directory, program["target"])
+    expected = program["target_length"] * count
+    size = os.path.getsize(target) if os.path.exists(target) else None
+    if status != 0 or size != expected:
+        raise BenchFailure(
+            "{} did not convert {} records: exit status {}, {} holds {} (expected {} bytes)."
+            " Is the program built and working?{}".format(
+                program["name"], count, status, program["target"],
+                "nothing" if size is None else "%d bytes" % size, expected, detail))
+
+
+def answers(count):
+    return [TYPED_NAME.encode(), str(count).encode()]
+
+
+def run_headless(program, binary, directory, count):
+    remove(os.path.join(directory, program["target"]))
+    screen_path = os.path.join(directory, "headless.out")
+    keys = b"".join(a + b"\n" for a in answers(count))
+    seconds, status, peak = timed_command([binary], directory, keys, screen_path)
+    with open(screen_path, "rb") as f:
+        shown = f.read()
+    check_target(program, directory, count, status,
+                 "\nIts output ends: %r" % shown[-300:])
+    return {"seconds": seconds, "peak_kib": peak, "output_bytes": len(shown)}
+
+
+def run_terminal(program, binary, directory, count, deadline_seconds=900):
+    """forkpty-runs the program at 80x25, types the answers when their prompts show,
+    drains and counts every byte it writes to the terminal."""
+    remove(os.path.join(directory, program["target"]))
+    peak_path = os.path.join(directory, ".peak")
+    start = time.perf_counter()
+    pid, master = os.forkpty()
+    if pid == 0:
+        try:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+            os.chdir(directory)
+            env = dict(os.environ, TERM="xterm-256color", COLUMNS="80", LINES="25")
+            os.execve(TIME_TOOL, [TIME_TOOL, "-f", "%M", "-o", peak_path, binary], env)
+        finally:
+            os._exit(127)
+    typed = answers(count)
+    stage = 0
+    seen = b""
+    total = 0
+    last_output = time.perf_counter()
+    fallbacks = 0
+    while True:
+        now = time.perf_counter()
+        if now - start > deadline_seconds:
+            os.kill(pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+            raise BenchFailure("%s under the terminal ran past %d s" % (program["name"],
+                                                                         deadline_seconds))
+        ready, _, _ = select.select([master], [], [], 0.05)
+        if ready:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                chunk = b""
+            if not chunk:
+                break
+            total += len(chunk)
+            last_output = now
+            if stage < len(typed):
+                seen = (seen + chunk)[-8192:]
+        if stage < len(typed):
+            shown = program["prompts"][stage] in seen
+            # A renderer may split a prompt over several sequences: after a quiet spell
+            # type anyway, and count it, since the quiet spell adds to the time.
+            quiet = not ready and now - last_output > 0.5 and total > 0
+            if shown or quiet:
+                fallbacks += 0 if shown else 1
+                os.write(master, typed[stage] + b"\r")
+                stage += 1
+                seen = b""
+    _, status = os.waitpid(pid, 0)
+    seconds = time.perf_counter() - start
+    os.close(master)
+    code = os.waitstatus_to_exitcode(status)
+    check_target(program, directory, count, code,
+                 "\nIt wrote %d bytes to the terminal." % total)
+    return {"seconds": seconds, "peak_kib": read_peak_kib(peak_path), "terminal_bytes": total,
+            "prompt_fallbacks": fallbacks}
+
+
+# ---------------------------------------------------------------- counts per record
+
+def callgrind_instructions(binary, directory, count, program):
+    out = os.path.join(directory, "callgrind.out")
+    remove(out)
+    remove(os.path.join(directory, program["target"]))
+    keys = b"".join(a + b"\n" for a in answers(count))
+    subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, binary],
+                   cwd=directory, input=keys, capture_output=True, check=False)
+    check_target(program, directory, count, 0, " (under callgrind)")
+    with open(out) as f:
+        for line in f:
+            if line.startswith(("summary:", "totals:")):
+                return int(line.split()[1])
+    raise BenchFailure("no instruction total in " + out)
+
+
+def strace_calls(binary, directory, count, program):
+    out = os.path.join(directory, "strace.out")
+    remove(os.path.join(directory, program["target"]))
+    keys = b"".join(a + b"\n" for a in answers(count))
+    subprocess.run(["strace", "-c", "-o", out, binary], cwd=directory, input=keys,
+                   capture_output=True, check=False)
+    check_target(program, directory, count, 0, " (under strace)")
+    calls = {}
+    with open(out) as f:
+        for line in f:
+            fields = line.split()
+            # % time, seconds, usecs/call, calls, [errors], syscall
+            if len(fields) >= 5 and re.match(r"^[\d.]+$", fields[0]) and fields[-1] != "total":
+                calls[fields[-1]] = int(fields[3])
+    return calls
+
+
+def per_record_counts(binary, directory, program, small, large):
+    have_valgrind = shutil.which("valgrind") is not None
+    have_strace = shutil.which("strace") is not None
+    result = {}
+    if have_valgrind:
+        low = callgrind_instructions(binary, directory, small, program)
+        high = callgrind_instructions(binary, directory, large, program)
+        result["instructions"] = (high - low) / (large - small)
+    if have_strace:
+        low = strace_calls(binary, directory, small, program)
+        high = strace_calls(binary, directory, large, program)
+        per = {}
+        for name in set(low) | set(high):
+            grown = (high.get(name, 0) - low.get(name, 0)) / (large - small)
+            if abs(grown) >= 0.01:
+                per[name] = grown
+        result["syscalls"] = per
+    return result
+
+
+# ---------------------------------------------------------------- micro-benchmarks
+
+def micro_benchmarks(build):
+    binary = os.path.join(build, "bench", "micro_bench")
+    if not os.access(binary, os.X_OK):
+        raise BenchFailure("no micro-benchmarks at " + binary)
+    result = subprocess.run([binary, "--benchmark_format=json"], capture_output=True,
+                            text=True)
+    if result.returncode != 0:
+        raise BenchFailure("micro_bench failed (status %d): %s" %
+                           (result.returncode, (result.stderr or result.stdout)[-400:]))
+    report = json.loads(result.stdout)
+    return [(b["name"], b["cpu_time"] if b["time_unit"] == "ns" else None)
+            for b in report["benchmarks"]]
+
+
+# ---------------------------------------------------------------- the table
+
+def verdict(ok):
+    return "meets" if ok else "MISSES"
+
+
+def measure(program, binary, directory, count, runs, terminal):
+    # One untimed pass warms the page cache for the floor and the program alike.
+    run_floor(program, directory, count)
+    run_headless(program, binary, directory, count)
+    floors, headless, screens = [], [], []
+    for _ in range(runs):
+        floors.append(run_floor(program, directory, count))
+        headless.append(run_headless(program, binary, directory, count))
+        if terminal:
+            floors.append(run_floor(program, directory, count))
+            screens.append(run_terminal(program, binary, directory, count))
+    remove(os.path.join(directory, program["target"]))
+    remove(os.path.join(directory, "FLOOR.OUT"))
+
+    def summary(samples):
+        return {
+            "seconds": statistics.median(s["seconds"] for s in samples),
+            "peak_kib": max(s["peak_kib"] for s in samples),
+            "terminal_bytes": max((s.get("terminal_bytes", 0) for s in samples), default=0),
+            "fallbacks": sum(s.get("prompt_fallbacks", 0) for s in samples),
+        }
+
+    return summary(floors), summary(headless), summary(screens) if screens else None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--records", type=int, default=1000000)
+    parser.add_argument("--small", type=int, default=10000)
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--seed", type=int, default=1990)
+    parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
+    parser.add_argument("--out", default=os.path.join(ROOT, "bench", "out"))
+    parser.add_argument("--no-counts", action="store_true", help="skip callgrind and strace")
+    parser.add_argument("--no-micro", action="store_true", help="skip the micro-benchmarks")
+    args = parser.parse_args()
+
+    if not os.access(TIME_TOOL, os.X_OK):
+        raise BenchFailure(TIME_TOOL + " is needed for the peak memory (package: time)")
+    binaries = {p["name"]: os.path.join(args.build, p["name"]) for p in PROGRAMS}
+    for name, path in binaries.items():
+        if not os.access(path, os.X_OK):
+            raise BenchFailure("%s is not built at %s (make release)" % (name, path))
+
+    rows, verdicts, notes = [], [], []
+    memory = {}
+    for count in (args.small, args.records):
+        directory = os.path.join(args.out, "r%d" % count)
+        origin = make_sources(directory, count, args.seed, args.build)
+        notes.append("%d-record source files: %s" % (count, origin))
+        for program in PROGRAMS:
+            floor, headless, screen = measure(program, binaries[program["name"]], directory,
+                                              count, args.runs, True)
+            for mode, result, goal in (("headless", headless, HEADLESS_RATIO_GOAL),
+                                       ("terminal", screen, TERMINAL_RATIO_GOAL)):
+                ratio = result["seconds"] / floor["seconds"]
+                rows.append([program["name"], mode, count, result["seconds"],
+                             count / result["seconds"], floor["seconds"], ratio,
+                             result["peak_kib"], result["terminal_bytes"] if mode ==
+                             "terminal" else None])
+                memory.setdefault((program["name"], mode), {})[count] = result["peak_kib"]
+                if result["fallbacks"]:
+                    notes.append("%s %s: %d prompt(s) typed after a quiet spell" %
+                                 (program["name"], mode, result["fallbacks"]))
+                if count == args.records:
+                    verdicts.append(("%s %s time <= %.2f x dd" % (program["name"], mode, goal),
+                                     "%.3f" % ratio, ratio <= goal))
+                    if mode == "terminal":
+                        verdicts.append(("%s terminal output <= 64 KiB" % program["name"],
+                                         "%d B" % result["terminal_bytes"],
+                                         result["terminal_bytes"] <= TERMINAL_BYTES_GOAL))
+            print("  measured %s at %d records" % (program["name"], count), file=sys.stderr)
+
+    for (name, mode), peaks in memory.items():
+        small, large = peaks[args.small], peaks[args.records]
+        verdicts.append(("%s %s peak memory < 8 MiB" % (name, mode), "%d KiB" % large,
+                         max(small, large) < MEMORY_GOAL_KIB))
+        growth = (large - small) / small
+        verdicts.append(("%s %s memory %d vs %d records within 10 %%" %
+                         (name, mode, args.small, args.records), "%+.1f %%" % (100 * growth),
+                         abs(growth) <= MEMORY_GROWTH_GOAL))
+
+    print()
+    print("%-17s %-9s %8s %9s %11s %9s %7s %9s %10s" % (
+        "program", "mode", "records", "wall s", "records/s", "dd s", "x dd", "peak KiB",
+        "tty bytes"))
+    for r in rows:
+        print("%-17s %-9s %8d %9.3f %11.0f %9.3f %7.3f %9d %10s" % (
+            r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], "-" if r[8] is None else r[8]))
+
+    if not args.no_counts:
+        print()
+        print("per record (difference of a 4,000 and a 2,000 record headless run):")
+        directory = os.path.join(args.out, "counts")
+        make_sources(directory, 4000, args.seed, args.build)
+        for program in PROGRAMS:
+            counts = per_record_counts(binaries[program["name"]], directory, program, 2000,
+                                       4000)
+            calls = ", ".join("%s %.2f" % (k, v) for k, v in sorted(counts.get("syscalls",
+                                                                            {}).items()))
+            print("  %-17s instructions %10.0f   system calls: %s" % (
+                program["name"], counts.get("instructions", float("nan")), calls or "-"))
+
+    if not args.no_micro:
+        print()
+        print("micro-benchmarks (CPU time per iteration):")
+        for name, ns in micro_benchmarks(args.build):
+            goal = name in ("BM_convert_person_record", "BM_convert_marriage_record",
+                            "BM_record_loop_screen_turn")
+            print("  %-32s %9.1f ns" % (name, ns))
+            if goal:
+                verdicts.append(("%s < %d ns" % (name, MICRO_GOAL_NS), "%.1f ns" % ns,
+                                 ns < MICRO_GOAL_NS))
+
+    print()
+    print("goals:")
+    for label, figure, ok in verdicts:
+        print("  %-58s %12s  %s" % (label, figure, verdict(ok)))
+    for note in notes:
+        print("note: " + note)
+    return 0 if all(ok for _, _, ok in verdicts) else 3
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except BenchFailure as failure:
+        print("bench: " + str(failure), file=sys.stderr)
+        sys.exit(2)

@@ -1,0 +1,12 @@
+# Benchmarks: whole runs against the dd floor, counts per record, micro-benchmarks.
+.PHONY: bench microbench
+
+bench: ## Benchmark both programs (Release) against the dd floor; prints each goal's verdict
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+	python3 bench/run_bench.py $(BENCH_ARGS)
+
+microbench: ## Run the micro-benchmarks of the per-record work (Release)
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target micro_bench
+	build/release/bench/micro_bench
