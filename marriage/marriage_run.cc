@@ -1,1 +1,130 @@
-// STUB
+// The run of marriage_convert: title screen, the target name and the record count, then
+// one turn per record number that reads an old record from "marrfile", converts it and
+// writes it under the same number to the new ".MAR" file.
+#include "marriage/marriage_run.h"
+
+#include <cstdint>
+
+#include "console/line_input.h"
+#include "console/screen.h"
+#include "console/title_screen.h"
+#include "frame/frame.h"
+#include "marriage/marriage_record.h"
+#include "records/record_file.h"
+#include "records/text_ops.h"
+#include "records/values.h"
+
+namespace {
+
+// The texts are the screen operators know, spelling included.
+constexpr TextView TITLE = "[ CONVERT MARRIAGE PROGRAM  ]";
+constexpr TextView NAME_PROMPT = "ENTER NAME OF TARGET MARRIAGE FILE :";
+constexpr TextView COUNT_PROMPT = "ENTER NUMBER OF REC.IN MARRIAGE FILE :";
+constexpr TextView RECORD_LABEL = "COVERTING RECORD NO.:";
+constexpr TextView LENGTH_LABEL = "FILE LENGTH:";
+constexpr TextView SOURCE_FILE_NAME = "marrfile";
+constexpr TextView TARGET_EXTENSION = ".MAR";
+constexpr int TARGET_NAME_KEPT = 8;  // typed characters kept before the extension
+
+constexpr int SOURCE_FILE = 1;
+constexpr int TARGET_FILE = 2;
+constexpr PromptFlags PROMPT_FLAGS{.no_question_mark = true, .stay_on_line = false};
+constexpr int ALL_MODE_ARGUMENTS =
+    MODE_GIVEN | COLOUR_SWITCH_GIVEN | ACTIVE_PAGE_GIVEN | SHOWN_PAGE_GIVEN;
+
+}  // namespace
+
+// Statement numbers, which an error line names after "at pgm-ctr:": each statement is
+// preceded by statement_boundary with its own number, which also closes the statement
+// before it. The dialog is 10-190, the record loop 200-330 (200 is the loop test), the
+// end 400-440; the conversion of one record numbers its own statements 500-610.
+void run_marriage_conversion() {
+  OldMarriageRecord old_record;
+  NewMarriageRecord new_record;
+
+  statement_boundary(10);
+  begin_run();
+  statement_boundary(20);
+  set_screen_mode(0, 1, 0, 0, ALL_MODE_ARGUMENTS);
+  statement_boundary(30);
+  clear_screen();
+  statement_boundary(40);
+  show_title_screen(TITLE);
+  statement_boundary(50);
+  move_cursor(9, 12);
+  statement_boundary(60);
+  Text typed_name = read_prompted_line(NAME_PROMPT, PROMPT_FLAGS);
+  statement_boundary(70);
+  Text target_file_name = concat_text(left_text(typed_name, TARGET_NAME_KEPT), TARGET_EXTENSION);
+  statement_boundary(80);
+  move_cursor(10, 12);
+  statement_boundary(90);
+  Text count_line = read_prompted_line(COUNT_PROMPT, PROMPT_FLAGS);
+  // Unlike person_convert, the count is read before the label is written.
+  statement_boundary(100);
+  float record_count = store_single(parse_number(count_line));
+  statement_boundary(110);
+  move_cursor(12, 12);
+  statement_boundary(120);
+  write_text(RECORD_LABEL);
+  statement_boundary(130);
+  end_line();
+  statement_boundary(140);
+  if (record_count == 0) end_program();
+  statement_boundary(150);
+  open_record_file(SOURCE_FILE_NAME, "R", SOURCE_FILE, OLD_MARRIAGE_RECORD_LENGTH);
+  statement_boundary(160);
+  open_record_file(target_file_name, "R", TARGET_FILE, NEW_MARRIAGE_RECORD_LENGTH);
+  // Binding once before the loop: the buffers stay where they are for the whole run.
+  statement_boundary(170);
+  bind_old_marriage_record(SOURCE_FILE, old_record);
+  statement_boundary(180);
+  bind_new_marriage_record(TARGET_FILE, new_record);
+  // A whole-number counter, so that counts above 16777216 (where a single-precision
+  // counter stops growing) still end: the read of record 2^25 stops the run with error
+  // 63, long before the counter itself could overflow.
+  statement_boundary(190);
+  std::int32_t record_number = 1;
+
+  statement_boundary(200);
+  while (static_cast<double>(record_number) <= record_count) {
+    statement_boundary(210);
+    move_cursor(12, 31);
+    statement_boundary(220);
+    write_number(record_number);
+    statement_boundary(230);
+    end_line();
+    statement_boundary(240);
+    read_record(SOURCE_FILE, record_number);
+    statement_boundary(250);
+    convert_marriage_record(old_record, new_record);
+    statement_boundary(260);
+    move_cursor(16, 12);
+    statement_boundary(270);
+    write_text(LENGTH_LABEL);
+    statement_boundary(280);
+    end_line();
+    statement_boundary(290);
+    move_cursor(16, 24);
+    statement_boundary(300);
+    write_number(file_length(TARGET_FILE));
+    statement_boundary(310);
+    end_line();
+    statement_boundary(320);
+    write_record(TARGET_FILE, record_number);
+    statement_boundary(330);
+    ++record_number;
+    statement_boundary(200);
+  }
+
+  statement_boundary(400);
+  close_record_file(SOURCE_FILE);
+  statement_boundary(410);
+  close_record_file(TARGET_FILE);
+  statement_boundary(420);
+  set_colour(7, 0, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
+  statement_boundary(430);
+  clear_screen();
+  statement_boundary(440);
+  end_program();
+}

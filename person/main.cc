@@ -1,2 +1,51 @@
-// STUB: replaced by person_convert's entry.
-int main() { return 0; }
+// person_convert: converts the old person file "persfile" into a new ".PER" file.
+#include <memory>
+#include <optional>
+
+#include "frame/command_line.h"
+#include "frame/frame.h"
+#include "person/person_run.h"
+#include "platform/posix_console.h"
+
+namespace {
+
+constexpr ProgramInfo PERSON_CONVERT_INFO{
+    .name = "person_convert",
+    .summary =
+        "convert the old person file \"persfile\" (256-byte records) into a new "
+        "person file (150-byte records)",
+    .usage =
+        "Usage: person_convert [--help | --version]\n"
+        "\n"
+        "Without arguments the program asks two questions on an 80 x 25 text screen:\n"
+        "  ENTER TARGET FILE NAME :               the new file's name; its first 8\n"
+        "                                         characters are kept and \".PER\" is added\n"
+        "  ENTER NUMBER OF RECORDS IN PERSFILE :  how many records to convert; 0, an\n"
+        "                                         empty line or letters end at once\n"
+        "It then converts records 1 to that number, showing the record number and the\n"
+        "length of the new file, and clears the screen at the end.\n"
+        "\n"
+        "Files (in the current directory, names matched without regard to case):\n"
+        "  persfile (PERSFILE)  read; created empty if missing; records past its end\n"
+        "                       read as zero bytes\n"
+        "  NAME.PER             records 1 to the count written one by one; an existing\n"
+        "                       file keeps its other records and is never shortened\n"
+        "\n"
+        "Headless use: when neither standard input nor standard output is a terminal,\n"
+        "the typed lines come from standard input and the final screen is written to\n"
+        "standard output as text, e.g.  printf 'NEWDATA\\n3\\n' | person_convert\n"
+        "\n"
+        "Exit status: 0 after a normal end, 1 after an error line (\"Error N  at\n"
+        "pgm-ctr: P\") or a start-up refusal, 2 for an unknown argument, 130 when the\n"
+        "run was broken off with Ctrl-C or the input ended early.\n",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::optional<int> status = handle_command_line(argc, argv, PERSON_CONVERT_INFO)) {
+    return *status;
+  }
+  std::unique_ptr<ConsoleDevice> console = open_posix_console();
+  return run_program(*console, run_person_conversion);
+}

@@ -1,0 +1,64 @@
+// The conversion of one old marriage record into one new marriage record: the numbers
+// and the date are worked out first, then the eight fields are stored in table order.
+#include <string_view>
+
+#include "frame/frame.h"
+#include "marriage/marriage_record.h"
+#include "records/constant_list.h"
+#include "records/date_text.h"
+#include "records/values.h"
+
+namespace {
+
+// The program's constant list: the twelve month names once.
+constexpr std::string_view MARRIAGE_CONSTANTS[] = {
+    "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec",
+};
+constexpr int MONTH_NAMES = 0;
+
+ConstantList marriage_constants{MARRIAGE_CONSTANTS};
+
+constexpr TextView BLANK_FIELD_TEXT = "                    ";  // 20 blanks; the field adds 5
+
+// Decoded numbers and their floors are single-precision values.
+float number_floor(const MappedField& number) {
+  return store_single(floor_value(decode_mbf_single(field_text(number))));
+}
+
+void store_int16(MappedField& field, double value) {
+  assign_field_left(field, encode_int16(to_int16(value)));
+}
+
+}  // namespace
+
+// Statements 500-610 by tens: 500-530 work out the numbers and the date, 540-610 store
+// the fields. Each to_int16 happens in the statement that stores its field, so an
+// overflow is reported by the boundary after that field's store, before the record is
+// written.
+void convert_marriage_record(const OldMarriageRecord& o, NewMarriageRecord& n) {
+  statement_boundary(500);  // ends the caller's statement that calls the conversion
+  float number1 = number_floor(o.o01_number);
+  statement_boundary(510);
+  float number2 = number_floor(o.o02_number);
+  statement_boundary(520);
+  float number3 = number_floor(o.o03_number);
+  statement_boundary(530);
+  Text date_text = convert_date_text(field_text(o.o05_date), marriage_constants, MONTH_NAMES);
+  std::int32_t date_number = to_int32(parse_number(date_text));
+  statement_boundary(540);
+  store_int16(n.n01_number, number1);
+  statement_boundary(550);
+  store_int16(n.n02_number, number2);
+  statement_boundary(560);
+  store_int16(n.n03_number, number3);
+  statement_boundary(570);
+  assign_field_left(n.n04_date, encode_int32(date_number));
+  statement_boundary(580);
+  assign_field_left(n.n05_blank, BLANK_FIELD_TEXT);
+  statement_boundary(590);
+  assign_field_left(n.n06_text, field_text(o.o06_text));
+  statement_boundary(600);
+  assign_field_left(n.n07_text, field_text(o.o08_text));
+  statement_boundary(610);
+  assign_field_left(n.n08_text, field_text(o.o09_text));  // 610; the caller's boundary follows
+}

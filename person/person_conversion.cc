@@ -1,0 +1,88 @@
+// The conversion of one old person record into one new person record, field by field,
+// and the measuring of texts without their trailing spaces.
+#include <string_view>
+
+#include "frame/frame.h"
+#include "person/person_record.h"
+#include "records/constant_list.h"
+#include "records/date_text.h"
+#include "records/values.h"
+
+namespace {
+
+// The program's constant list: the month names, then "000", twice. Each date field
+// searches its own copy of the names.
+constexpr std::string_view PERSON_CONSTANTS[] = {
+    "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec", "000",
+    "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec", "000",
+};
+constexpr int FIRST_DATE_MONTHS = 0;    // the copy that o08_date is searched in
+constexpr int SECOND_DATE_MONTHS = 13;  // the copy that o12_date is searched in
+
+ConstantList person_constants{PERSON_CONSTANTS};
+
+void store_int16(MappedField& field, double value) {
+  assign_field_left(field, encode_int16(to_int16(value)));
+}
+
+// The date number of an old date text: converted to its number text, read back and
+// stored as a 32-bit integer.
+void store_date(MappedField& field, const MappedField& date_text, int start_item) {
+  Text number_text = convert_date_text(field_text(date_text), person_constants, start_item);
+  assign_field_left(field, encode_int32(to_int32(parse_number(number_text))));
+}
+
+// Decoded numbers and their floors are single-precision values.
+double number_floor(const MappedField& number) {
+  return store_single(floor_value(decode_mbf_single(field_text(number))));
+}
+
+double stripped_length(const MappedField& text) {
+  return static_cast<double>(strip_trailing_spaces(field_text(text)).size());
+}
+
+}  // namespace
+
+TextView strip_trailing_spaces(TextView text) {
+  std::size_t n = text.size();
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return text.substr(0, n);
+}
+
+// One statement per new field, in table order, numbered 500 to 650 by tens. A failing
+// to_int16 has stored an undefined value when the boundary after it reports the error,
+// so the record of that turn never reaches the file.
+void convert_person_record(const OldPersonRecord& o, NewPersonRecord& n) {
+  statement_boundary(500);  // ends the caller's statement that calls the conversion
+  store_int16(n.n01_text_length, stripped_length(o.o02_text));
+  statement_boundary(510);
+  assign_field_left(n.n02_text, field_text(o.o02_text));
+  statement_boundary(520);
+  assign_field_left(n.n03_text, field_text(o.o03_text));
+  statement_boundary(530);
+  assign_field_left(n.n04_sex, field_text(o.o04_sex).substr(0, 1));
+  statement_boundary(540);
+  store_date(n.n05_date, o.o08_date, FIRST_DATE_MONTHS);
+  statement_boundary(550);
+  assign_field_left(n.n06_text, field_text(o.o09_text));
+  statement_boundary(560);
+  assign_field_left(n.n07_text, field_text(o.o11_text));
+  statement_boundary(570);
+  store_date(n.n08_date, o.o12_date, SECOND_DATE_MONTHS);
+  statement_boundary(580);
+  assign_field_left(n.n09_text, field_text(o.o13_text));
+  statement_boundary(590);
+  assign_field_left(n.n10_blank, TextView());
+  statement_boundary(600);
+  assign_field_left(n.n11_text, field_text(o.o15_text));
+  statement_boundary(610);
+  store_int16(n.n12_number, number_floor(o.o06_number));
+  statement_boundary(620);
+  store_int16(n.n13_number, number_floor(o.o07_number));
+  statement_boundary(630);
+  store_int16(n.n14_text_length, stripped_length(o.o03_text));
+  statement_boundary(640);
+  store_int16(n.n15_zero, 0);
+  statement_boundary(650);
+  store_int16(n.n16_zero, 0);  // 650; the caller's boundary follows
+}
