@@ -1,0 +1,34 @@
+// What the fuzz targets share: a console that shows nothing, a run inside the program
+// frame, and a check that stops the fuzzer on a broken property.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "frame/frame.h"
+#include "platform/console_device.h"
+
+struct SilentConsole : ConsoleDevice {
+  std::string take_over() override { return ""; }
+  void screen_changed(TextScreen&) override {}
+  KeyWait wait_key(TextScreen&, KeyPress&) override { return KeyWait::END_OF_INPUT; }
+  void discard_typeahead() override {}
+  void sound_beep() override {}
+  void give_back(TextScreen&) override {}
+};
+
+// Runs `run` inside the frame; returns the exit status.
+inline int run_in_frame(const std::function<void()>& run) {
+  static SilentConsole console;
+  return run_program(console, run);
+}
+
+#define FUZZ_CHECK(condition)                                                      \
+  do {                                                                             \
+    if (!(condition)) {                                                            \
+      std::fprintf(stderr, "%s:%d: broken: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                                \
+    }                                                                              \
+  } while (false)

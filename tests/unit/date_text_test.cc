@@ -1,0 +1,78 @@
+// Date texts to date numbers, read by position, with the month looked up in the
+// programs' own constant lists.
+#include "records/date_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "reported_error.h"
+
+namespace {
+
+constexpr std::string_view PERSON_ITEMS[] = {
+    "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec", "000",
+    "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec", "000"};
+constexpr std::string_view MARRIAGE_ITEMS[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                               "jul", "aug", "sep", "oct", "nov", "dec"};
+
+struct DateCase {
+  std::string text;
+  std::string expected;
+};
+
+const DateCase DATE_CASES[] = {
+    {"05-JAN-1990", " 19900105"},  // odd, so a single-precision sum would lose it
+    {"14-Feb-1987", " 19870214"},
+    {"31 dec 1899", " 18991231"},
+    {" 5/Jan/1990", " 19900105"},
+    {"05-jAn-1990", " 19900105"},
+    {"05-XYZ-1990", " 19900005"},
+    {"05.06.1990", " 19900005"},
+    {"31-feb-1990", " 19900231"},
+    {"00-jan-0000", " 100"},
+    {"05-january-1990", " 19900105"},
+    {"05-000-1990", " 19900005"},  // the "000" after "dec" is never read
+    {"05-jan-1990 ", " 9900105"},  // by position: the year text is "990 "
+    {"1-JAN-1990", " 19900001"},   // month text AN-, day text 1-
+    {"1-JAN-1990 ", " 9900001"},   // the same padded to 11 bytes
+    {"12-mar-90", " 312"},         // year text r-90
+    {"5", " 50005"},
+    {"", " 0"},
+    {"           ", " 0"},
+    {std::string(11, '\0'), " 0"},
+    {"7--jan-1990", " 19900107"},  // the day text 7- reads as 7
+    {"-3-jan-1990", " 19900097"},  // the day -3 is subtracted
+    {"-9-xyz-0000", "-9"},
+    {".5-jan-1990", " 19900100"},  // a half day goes to the even neighbour
+    {"05-jan-19.5", " 195105"},
+    {"05-jan-3E-5", " 105"},
+};
+
+TEST(DateText, ReadsDatesByPositionInEveryList) {
+  ConstantList marriage{MARRIAGE_ITEMS};
+  ConstantList person{PERSON_ITEMS};
+  for (const DateCase& c : DATE_CASES) {
+    EXPECT_EQ(convert_date_text(c.text, marriage, 0).view(), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(convert_date_text(c.text, person, 0).view(), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(convert_date_text(c.text, person, 13).view(), c.expected) << '"' << c.text << '"';
+  }
+}
+
+TEST(DateText, EveryCallRestartsTheMonthSearch) {
+  ConstantList list{MARRIAGE_ITEMS};
+  EXPECT_EQ(convert_date_text("01-dec-2000", list, 0).view(), " 20001201");
+  EXPECT_EQ(convert_date_text("01-jan-2000", list, 0).view(), " 20000101");
+  list.read_position = 11;
+  EXPECT_EQ(convert_date_text("01-feb-2000", list, 0).view(), " 20000201");
+}
+
+TEST(DateText, ASumOutside32BitsIsError6) {
+  ConstantList list{MARRIAGE_ITEMS};
+  EXPECT_EQ(pending_error_of([&] { convert_date_text("05-jan-3E05", list, 0); }), 6);
+  EXPECT_EQ(pending_error_of([&] { convert_date_text("05-jan--3E5", list, 0); }), 6);
+  EXPECT_EQ(pending_error_of([&] { convert_date_text("05-jan-2E05", list, 0); }), 0);
+}
+
+}  // namespace
