@@ -1,9 +1,12 @@
 # Benchmarks: whole runs against the dd floor, counts per record, micro-benchmarks.
 .PHONY: bench microbench
 
+# Only what the bench runs: a test that does not build must not stop a benchmark.
+BENCH_TARGETS = person_convert marriage_convert micro_bench make_sample_files
+
 bench: ## Benchmark both programs (Release) against the dd floor; prints each goal's verdict
 	cmake --preset release >/dev/null
-	cmake --build --preset release
+	cmake --build --preset release --target $(BENCH_TARGETS)
 	python3 bench/run_bench.py $(BENCH_ARGS)
 
 microbench: ## Run the micro-benchmarks of the per-record work (Release)
