@@ -1,0 +1,254 @@
+// make_sample_files: the MBF encoder's bytes, the generator's fixed sequence, the shape
+// of the generated records, and that no file is overwritten without --force.
+#include "tools/make_sample_files/sample_files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "records/values.h"
+#include "tools/make_sample_files/mbf_encode.h"
+#include "tools/make_sample_files/sample_random.h"
+#include "tools/make_sample_files/sample_records.h"
+
+namespace {
+
+TEST(MbfEncode, KnownValuesGiveTheirBytes) {
+  struct Case {
+    float value;
+    MbfBytes bytes;
+  };
+  const Case cases[] = {
+      {1.0f, {0x00, 0x00, 0x00, 0x81}},
+      {10.0f, {0x00, 0x00, 0x20, 0x84}},
+      {-10.0f, {0x00, 0x00, 0xA0, 0x84}},
+      {12.75f, {0x00, 0x00, 0x4C, 0x84}},
+      {-1.0f, {0x00, 0x00, 0x80, 0x81}},
+      {0.5f, {0x00, 0x00, 0x00, 0x80}},
+      {7.0f, {0x00, 0x00, 0x60, 0x83}},
+      {1234.0f, {0x00, 0x40, 0x1A, 0x8B}},
+      {-3.5f, {0x00, 0x00, 0xE0, 0x82}},
+      {3.75f, {0x00, 0x00, 0x70, 0x82}},
+      {-0.25f, {0x00, 0x00, 0x80, 0x7F}},
+      {32767.5f, {0x00, 0xFF, 0x7F, 0x8F}},
+      {0.0f, {0x00, 0x00, 0x00, 0x00}},
+      {-0.0f, {0x00, 0x00, 0x00, 0x00}},
+      {0x1p-126f, {0x00, 0x00, 0x00, 0x03}},        // the smallest value with a form
+      {0x1.fffffep126f, {0xFF, 0xFF, 0x7F, 0xFF}},  // the largest
+  };
+  for (const Case& c : cases) {
+    std::optional<MbfBytes> bytes = encode_mbf_single(c.value);
+    ASSERT_TRUE(bytes.has_value()) << c.value;
+    EXPECT_EQ(*bytes, c.bytes) << c.value;
+  }
+}
+
+TEST(MbfEncode, ValuesWithoutAnMbfFormGiveNothing) {
+  const float values[] = {0x1p127f,
+                          -0x1p127f,
+                          std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::denorm_min(),
+                          0x1p-127f};
+  for (float value : values) EXPECT_FALSE(encode_mbf_single(value).has_value()) << value;
+}
+
+// The programs' decoder reads back whatever the encoder writes, across the whole range.
+TEST(MbfEncode, DecoderReadsEveryEncodedValueBack) {
+  SampleRandom random = seed_random(7);
+  for (int i = 0; i < 20000; ++i) {
+    auto bits = static_cast<std::uint32_t>(next_random(random));
+    float value = std::bit_cast<float>(bits);
+    std::optional<MbfBytes> bytes = encode_mbf_single(value);
+    if (!bytes) continue;
+    std::string text(bytes->begin(), bytes->end());
+    EXPECT_EQ(decode_mbf_single(text), value) << std::hex << bits;
+  }
+}
+
+TEST(SampleRandom, FollowsTheFixedSequence) {
+  // The published first outputs of this generator for seed 0: sample files stay the same
+  // on every machine.
+  SampleRandom random = seed_random(0);
+  EXPECT_EQ(next_random(random), 0xE220A8397B1DCDAFULL);
+  EXPECT_EQ(next_random(random), 0x6E789E6AA1B965F4ULL);
+  EXPECT_EQ(next_random(random), 0x06C45D188009454FULL);
+}
+
+TEST(SampleRecords, DateTextsHaveTheOldForm) {
+  struct Case {
+    int day, month, year;
+    bool lower_case;
+    std::string text;
+  };
+  const Case cases[] = {
+      {5, 1, 1990, false, "05-JAN-1990"},
+      {14, 2, 1987, true, "14-feb-1987"},
+      {31, 12, 1899, false, "31-DEC-1899"},
+      {9, 0, 1850, false, "09-\?\?\?-1850"},
+  };
+  for (const Case& c : cases) {
+    std::array<std::uint8_t, 11> field{};
+    put_date_text(field, c.day, c.month, c.year, c.lower_case);
+    EXPECT_EQ(std::string(field.begin(), field.end()), c.text);
+  }
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+class SampleFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    directory = std::filesystem::temp_directory_path() /
+                ("sample_files_test_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(directory);
+  }
+  void TearDown() override { std::filesystem::remove_all(directory); }
+
+  SampleOptions options(std::uint32_t records, std::uint64_t seed) const {
+    SampleOptions o;
+    o.records = records;
+    o.seed = seed;
+    o.directory = directory.string();
+    return o;
+  }
+
+  void write(const SampleOptions& o) {
+    std::string error;
+    ASSERT_TRUE(write_sample_files(o, error)) << error;
+  }
+
+  std::filesystem::path directory;
+};
+
+float number_at(const std::string& record, std::size_t offset) {
+  return decode_mbf_single(std::string_view(record).substr(offset, 4));
+}
+
+bool is_old_date(const std::string& text) {
+  static const std::vector<std::string> months = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL",
+                                                  "AUG", "SEP", "OCT", "NOV", "DEC", "???"};
+  if (text.size() != 11 || text[2] != '-' || text[6] != '-') return false;
+  for (std::size_t i : {0u, 1u, 7u, 8u, 9u, 10u}) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  std::string month = text.substr(3, 3);
+  for (char& c : month) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return std::find(months.begin(), months.end(), month) != months.end();
+}
+
+bool fits_16_bits(float value) {
+  double floor = std::floor(value);
+  return floor >= -32768 && floor <= 32767;
+}
+
+TEST_F(SampleFiles, RecordsHaveTheOldLayouts) {
+  const int records = 2000;
+  write(options(records, 1));
+  std::string person = read_file(directory / "PERSFILE");
+  std::string marriage = read_file(directory / "MARRFILE");
+  ASSERT_EQ(person.size(), 256u * records);
+  ASSERT_EQ(marriage.size(), 128u * records);
+
+  int lower_case_months = 0, unknown_months = 0, women = 0;
+  for (int r = 0; r < records; ++r) {
+    std::string p = person.substr(static_cast<std::size_t>(r) * 256, 256);
+    SCOPED_TRACE("person record " + std::to_string(r + 1));
+    EXPECT_EQ(number_at(p, 0), static_cast<float>(r + 1));
+    EXPECT_NE(p[5], ' ');   // a surname
+    EXPECT_NE(p[25], ' ');  // a given name
+    EXPECT_TRUE(p.substr(55, 2) == "M " || p.substr(55, 2) == "F ") << p.substr(55, 2);
+    women += p[55] == 'F';
+    EXPECT_TRUE(fits_16_bits(number_at(p, 62)));
+    EXPECT_TRUE(fits_16_bits(number_at(p, 67)));
+    for (std::size_t offset : {72u, 133u, 194u}) {
+      std::string date = p.substr(offset, 11);
+      EXPECT_TRUE(is_old_date(date)) << date;
+      lower_case_months += date[3] >= 'a' && date[3] <= 'z';
+      unknown_months += date[3] == '?';
+    }
+    EXPECT_NE(p[83], ' ');  // a town
+
+    std::string m = marriage.substr(static_cast<std::size_t>(r) * 128, 128);
+    SCOPED_TRACE("marriage record " + std::to_string(r + 1));
+    for (std::size_t offset : {0u, 5u, 10u}) EXPECT_TRUE(fits_16_bits(number_at(m, offset)));
+    EXPECT_TRUE(is_old_date(m.substr(20, 11))) << m.substr(20, 11);
+    EXPECT_NE(m[31], ' ');
+    EXPECT_EQ(m.substr(81, 11), "WITNESSES: ");
+  }
+  EXPECT_GT(lower_case_months, 0);
+  EXPECT_GT(unknown_months, 0);
+  EXPECT_GT(women, records / 4);
+  EXPECT_LT(women, records * 3 / 4);
+}
+
+TEST_F(SampleFiles, TheSameSeedGivesTheSameFiles) {
+  write(options(50, 42));
+  std::string first = read_file(directory / "PERSFILE") + read_file(directory / "MARRFILE");
+  SampleOptions again = options(50, 42);
+  again.force = true;
+  write(again);
+  EXPECT_EQ(read_file(directory / "PERSFILE") + read_file(directory / "MARRFILE"), first);
+  SampleOptions other = options(50, 43);
+  other.force = true;
+  write(other);
+  EXPECT_NE(read_file(directory / "PERSFILE"), first.substr(0, 50 * 256));
+}
+
+TEST_F(SampleFiles, NothingIsOverwrittenWithoutForce) {
+  std::filesystem::create_directories(directory);
+  std::ofstream(directory / "MARRFILE") << "keep me";
+  std::string error;
+  EXPECT_FALSE(write_sample_files(options(3, 1), error));
+  EXPECT_NE(error.find("MARRFILE exists"), std::string::npos) << error;
+  EXPECT_EQ(read_file(directory / "MARRFILE"), "keep me");
+  EXPECT_FALSE(std::filesystem::exists(directory / "PERSFILE"));  // not half done
+
+  SampleOptions forced = options(3, 1);
+  forced.force = true;
+  write(forced);
+  EXPECT_EQ(std::filesystem::file_size(directory / "MARRFILE"), 3u * 128);
+}
+
+TEST_F(SampleFiles, ProgramWritesNamedFilesAndRefusesBadOptions) {
+  std::string dir = directory.string();
+  EXPECT_EQ(make_sample_files_main({"--records", "2", "--seed", "9", "--directory", dir, "--person",
+                                    "p.old", "--marriage", "m.old"}),
+            0);
+  EXPECT_EQ(std::filesystem::file_size(directory / "p.old"), 512u);
+  EXPECT_EQ(std::filesystem::file_size(directory / "m.old"), 256u);
+  EXPECT_EQ(
+      make_sample_files_main({"--directory", dir, "--person", "p.old", "--marriage", "m.old"}), 1);
+
+  const std::vector<std::vector<std::string>> refused = {
+      {"--records"},     {"--records", "-1"},       {"--records", "12x"},
+      {"--records", ""}, {"--records", "16777216"}, {"--seed", "abc"},
+      {"--person", ""},  {"--frobnicate"},          {"records"},
+  };
+  testing::internal::CaptureStderr();
+  for (const auto& arguments : refused) {
+    std::vector<std::string> with_dir = arguments;
+    with_dir.insert(with_dir.begin(), {"--directory", dir + "/refused"});
+    EXPECT_EQ(make_sample_files_main(with_dir), 2) << arguments[0];
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(std::filesystem::exists(directory / "refused"));
+}
+
+}  // namespace

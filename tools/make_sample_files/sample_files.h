@@ -1,0 +1,34 @@
+// make_sample_files: its options and the writing of the two old-format files.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SampleOptions {
+  std::uint32_t records = 1000;
+  std::uint64_t seed = 1;
+  std::string person_name = "PERSFILE";
+  std::string marriage_name = "MARRFILE";
+  std::string directory = ".";
+  bool force = false;
+  bool help = false;
+};
+
+constexpr std::uint32_t MAX_SAMPLE_RECORDS = 16777215;
+
+// The options of `arguments` (without the program name), or nothing after writing the
+// reason to `error`.
+std::optional<SampleOptions> parse_sample_options(const std::vector<std::string>& arguments,
+                                                  std::string& error);
+
+// Writes both files; false after writing the reason to `error`. Neither file is written
+// when one of them exists and `force` is not set.
+bool write_sample_files(const SampleOptions& options, std::string& error);
+
+// The whole program: 0 when the files were written or help was shown, 1 when they could
+// not be written, 2 for a bad option.
+int make_sample_files_main(const std::vector<std::string>& arguments);
+
+extern const char SAMPLE_FILES_USAGE[];

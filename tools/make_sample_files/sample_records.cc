@@ -1,0 +1,175 @@
+// The synthetic records. Offsets and widths follow the old layouts field by field; the
+// fields the conversions never read get filler of the same kind as their neighbours.
+#include "tools/make_sample_files/sample_records.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "tools/make_sample_files/mbf_encode.h"
+
+namespace {
+
+constexpr std::uint8_t BLANK = 0x20;
+constexpr int DATE_WIDTH = 11;
+
+constexpr std::array<std::string_view, 32> SURNAMES = {
+    "ABBOTT",   "BAKER",      "CARTER",       "DAWSON",      "ELLIS",    "FLETCHER", "GRAHAM",
+    "HARRIS",   "IRVING",     "JENKINS",      "KNIGHT",      "LAWRENCE", "MASON",    "NORRIS",
+    "OLIVER",   "PARKER",     "QUINN",        "ROBERTS",     "SHEPHERD", "TURNER",   "UNDERWOOD",
+    "VAUGHAN",  "WALKER",     "YOUNG",        "BRADSHAW",    "CHAMBERS", "DONOVAN",  "FAIRBANKS",
+    "HOLLOWAY", "MACPHERSON", "VAN DER BERG", "WINTERBOTTOM"};
+constexpr std::array<std::string_view, 20> MALE_NAMES = {
+    "ALBERT", "ARTHUR", "CHARLES", "EDWARD", "FREDERICK", "GEORGE",   "HAROLD",
+    "HENRY",  "JAMES",  "JOHN",    "JOSEPH", "MATTHEW",   "PETER",    "RICHARD",
+    "ROBERT", "SAMUEL", "THOMAS",  "WALTER", "WILLIAM",   "ALEXANDER"};
+constexpr std::array<std::string_view, 20> FEMALE_NAMES = {
+    "ADA",       "ALICE", "ANNE",     "CATHERINE", "CLARA",    "DOROTHY",  "EDITH",
+    "ELIZABETH", "EMILY", "FLORENCE", "GRACE",     "HANNAH",   "HELEN",    "ISABELLA",
+    "MARGARET",  "MARY",  "ROSE",     "SARAH",     "VICTORIA", "ALEXANDRA"};
+constexpr std::array<std::string_view, 24> TOWNS = {
+    "ASHFORD",   "BARNSTAPLE", "BRIDGWATER", "CHELTENHAM", "DARLINGTON", "DORCHESTER",
+    "FALMOUTH",  "GRANTHAM",   "HALIFAX",    "HEREFORD",   "KENDAL",     "LANCASTER",
+    "LUDLOW",    "MALDON",     "NEWBURY",    "OAKHAM",     "PENRITH",    "RICHMOND",
+    "SALISBURY", "TAUNTON",    "TEWKESBURY", "WHITBY",     "WINCHESTER", "STOCKTON ON TEES"};
+constexpr std::array<std::string_view, 12> COUNTIES = {
+    "DEVON",    "SOMERSET",    "GLOUCESTER", "DURHAM", "LINCOLN",   "YORKSHIRE",
+    "HEREFORD", "WESTMORLAND", "CORNWALL",   "ESSEX",  "BERKSHIRE", "RUTLAND"};
+constexpr std::array<std::string_view, 4> COUNTRIES = {"ENGLAND", "WALES", "SCOTLAND", "IRELAND"};
+constexpr std::array<std::string_view, 12> MONTHS = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr std::array<int, 12> DAYS_IN_MONTH = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+template <std::size_t N>
+std::string_view pick(SampleRandom& random, const std::array<std::string_view, N>& list) {
+  return list[random_below(random, static_cast<std::uint32_t>(N))];
+}
+
+// A text left-aligned in its field, filled with blanks, cut on the right.
+void put_text(std::span<std::uint8_t> record, int offset, int width, std::string_view text) {
+  auto field = record.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(width));
+  std::size_t copied = std::min(text.size(), field.size());
+  std::copy_n(text.begin(), copied, field.begin());
+  std::fill(field.begin() + static_cast<std::ptrdiff_t>(copied), field.end(), BLANK);
+}
+
+// A number in a 5-byte field: four MBF bytes and a blank the programs never read.
+void put_number(std::span<std::uint8_t> record, int offset, float value) {
+  MbfBytes bytes = encode_mbf_single(value).value_or(MbfBytes{0, 0, 0, 0});
+  std::copy(bytes.begin(), bytes.end(), record.begin() + offset);
+  record[static_cast<std::size_t>(offset) + 4] = BLANK;
+}
+
+void put_two_digits(std::uint8_t* out, int value) {
+  out[0] = static_cast<std::uint8_t>('0' + value / 10 % 10);
+  out[1] = static_cast<std::uint8_t>('0' + value % 10);
+}
+
+// Most dates are in capitals; a few have the month in small letters and a few have a
+// month name that no reader can make sense of.
+void put_random_date(SampleRandom& random, std::span<std::uint8_t> record, int offset,
+                     int first_year, int years) {
+  int year = first_year + static_cast<int>(random_below(random, static_cast<std::uint32_t>(years)));
+  int month = 1 + static_cast<int>(random_below(random, 12));
+  int day = 1 + static_cast<int>(
+                    random_below(random, static_cast<std::uint32_t>(DAYS_IN_MONTH[month - 1])));
+  bool lower_case = random_chance(random, 20);
+  if (random_chance(random, 40)) month = 0;
+  put_date_text(record.subspan(static_cast<std::size_t>(offset)).first<DATE_WIDTH>(), day, month,
+                year, lower_case);
+}
+
+// Names are built by appending: GCC 12 warns falsely about `" " + std::string`.
+void append_name(std::string& names, std::string_view name) {
+  if (!names.empty()) names += ' ';
+  names += name;
+}
+
+std::string given_names(SampleRandom& random, bool female) {
+  auto one = [&] { return female ? pick(random, FEMALE_NAMES) : pick(random, MALE_NAMES); };
+  std::string names;
+  append_name(names, one());
+  if (random_chance(random, 2)) append_name(names, one());
+  // Now and then three names, longer than the new record keeps.
+  if (random_chance(random, 30)) {
+    append_name(names, one());
+    append_name(names, one());
+  }
+  return names;
+}
+
+// A place group: a date, a town, a county and a country (widths 11, 18, 16, 16).
+void put_place_group(SampleRandom& random, std::span<std::uint8_t> record, int offset,
+                     int first_year, int years) {
+  put_random_date(random, record, offset, first_year, years);
+  put_text(record, offset + 11, 18, pick(random, TOWNS));
+  put_text(record, offset + 29, 16, pick(random, COUNTIES));
+  put_text(record, offset + 45, 16, pick(random, COUNTRIES));
+}
+
+}  // namespace
+
+void put_date_text(std::span<std::uint8_t, 11> field, int day, int month, int year,
+                   bool lower_case) {
+  put_two_digits(&field[0], day);
+  field[2] = '-';
+  std::string_view name = month >= 1 && month <= 12 ? MONTHS[static_cast<std::size_t>(month - 1)]
+                                                    : std::string_view("???");
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto c = static_cast<std::uint8_t>(name[i]);
+    field[3 + i] = lower_case && c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c + 32) : c;
+  }
+  field[6] = '-';
+  put_two_digits(&field[7], year / 100);
+  put_two_digits(&field[9], year % 100);
+}
+
+void fill_person_record(SampleRandom& random, std::uint32_t record_number,
+                        std::span<std::uint8_t, OLD_PERSON_RECORD_LENGTH> record) {
+  bool female = random_chance(random, 2);
+  put_number(record, 0, static_cast<float>(record_number));
+  put_text(record, 5, 20, pick(random, SURNAMES));
+  put_text(record, 25, 30, given_names(random, female));
+  put_text(record, 55, 2, female ? "F" : "M");
+  put_text(record, 57, 5, "");
+  // A household number and an age in quarter years; now and then -1.5, the old files'
+  // mark for an unknown age. Every floor fits 16 bits.
+  put_number(record, 62, static_cast<float>(1 + random_below(random, 9999)));
+  float age = random_chance(random, 50) ? -1.5f : static_cast<float>(random_below(random, 400)) / 4;
+  put_number(record, 67, age);
+  int birth_year = 1850 + static_cast<int>(random_below(random, 130));
+  put_place_group(random, record, 72, birth_year, 1);   // birth
+  put_place_group(random, record, 133, birth_year, 2);  // baptism
+  // A burial, never read; no later than 1999, like the rest of the old data.
+  put_place_group(random, record, 194, birth_year + 20, std::min(70, 2000 - (birth_year + 20)));
+  record[255] = BLANK;
+}
+
+void fill_marriage_record(SampleRandom& random, std::uint32_t record_number,
+                          std::span<std::uint8_t, OLD_MARRIAGE_RECORD_LENGTH> record) {
+  // Register, husband and wife numbers all stay below 32768, as the new 2-byte fields need.
+  put_number(record, 0, static_cast<float>((record_number - 1) % 32000 + 1));
+  put_number(record, 5, static_cast<float>(1 + random_below(random, 32000)));
+  put_number(record, 10, static_cast<float>(1 + random_below(random, 32000)));
+  put_text(record, 15, 5, "");
+  put_random_date(random, record, 20, 1870, 130);
+  put_text(record, 31, 18, pick(random, TOWNS));
+  std::string register_entry = "BOOK";
+  append_name(register_entry, std::to_string(1 + random_below(random, 40)));
+  append_name(register_entry, "PAGE");
+  append_name(register_entry, std::to_string(1 + random_below(random, 400)));
+  put_text(record, 49, 16, register_entry);
+  std::string minister = "REV.";
+  append_name(minister, pick(random, SURNAMES));
+  put_text(record, 65, 16, minister);
+  std::string witnesses = "WITNESSES:";
+  append_name(witnesses, pick(random, MALE_NAMES));
+  append_name(witnesses, pick(random, SURNAMES));
+  witnesses += ',';
+  append_name(witnesses, pick(random, FEMALE_NAMES));
+  append_name(witnesses, pick(random, SURNAMES));
+  put_text(record, 81, 45, witnesses);
+  record[126] = BLANK;
+  record[127] = BLANK;
+}
