@@ -1,0 +1,17 @@
+// Runs record-file code inside the program frame and tells how it ended: the error line
+// it left on the screen, in this process or in a forked child with other limits.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The row of the final screen that starts with "Error", trimmed; empty after a normal end.
+std::string error_line_of(const std::function<void()>& run);
+
+// The same in a forked child that first runs `prepare` (lower a limit, drop privileges).
+// A `prepare` that returns false skips the run; the result is then "skipped".
+std::string error_line_in_child(const std::function<bool()>& prepare,
+                                const std::function<void()>& run);
+
+// For `prepare`: become the unprivileged user nobody.
+bool drop_to_nobody();

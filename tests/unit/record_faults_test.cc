@@ -1,0 +1,140 @@
+// File-system faults met for real by the record files, each with its error number: full
+// disks and file-size limits (no torn record), permissions, missing paths, open-file
+// limits, devices and read-only media.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include "records/record_file.h"
+#include "support/record_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+void open_target(const std::string& name) { open_record_file(name, "R", 2, 150); }
+
+// Writes records 1 to `count` of 150 bytes, record r filled with the letter 'a' + r - 1.
+void write_lettered_records(const std::string& name, int count) {
+  MappedField field;
+  open_target(name);
+  begin_field_map(2);
+  map_field(150, field);
+  for (int r = 1; r <= count; ++r) {
+    assign_field_left(field, std::string(150, static_cast<char>('a' + r - 1)));
+    write_record(2, r);
+  }
+  close_record_file(2);
+}
+
+std::string lettered_records(int count) {
+  std::string bytes;
+  for (int r = 1; r <= count; ++r) bytes += std::string(150, static_cast<char>('a' + r - 1));
+  return bytes;
+}
+
+void make_socket(const char* name) {
+  int handle = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name);
+  ASSERT_EQ(bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(handle);
+}
+
+bool limit_file_size(rlim_t bytes) {
+  // The default action of the signal would end the run: the record files must ignore it.
+  std::signal(SIGXFSZ, SIG_DFL);
+  rlimit limit{bytes, bytes};
+  return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+}  // namespace
+
+TEST(RecordFaults, FullDiskIsError61) {
+  TempDir dir;
+  ASSERT_EQ(symlink("/dev/full", "FULL.PER"), 0);
+  EXPECT_EQ(error_line_of([] { write_lettered_records("full.per", 1); }),
+            "Error 61  at pgm-ctr: 0");
+}
+
+TEST(RecordFaults, FileSizeLimitStopsAtTheLastWholeRecord) {
+  for (rlim_t limit : {rlim_t{450}, rlim_t{500}}) {
+    TempDir dir;
+    EXPECT_EQ(error_line_in_child([&] { return limit_file_size(limit); },
+                                  [] { write_lettered_records("limit.per", 4); }),
+              "Error 61  at pgm-ctr: 0")
+        << limit;
+    EXPECT_EQ(file_bytes("LIMIT.PER"), lettered_records(3)) << limit;
+  }
+}
+
+TEST(RecordFaults, OpenFailuresMapToTheirErrorNumbers) {
+  struct Case {
+    const char* what;
+    std::function<void()> setup;
+    const char* name;
+    const char* error_line;
+  };
+  const Case cases[] = {
+      {"missing directory", [] {}, "nodir/new.per", "Error 76  at pgm-ctr: 0"},
+      {"file used as a directory", [] { write_file_bytes("PLAIN", ""); }, "plain/new.per",
+       "Error 76  at pgm-ctr: 0"},
+      {"directory as the name", [] { mkdir("SUB", 0755); }, "sub", "Error 75  at pgm-ctr: 0"},
+      {"socket", [] { make_socket("SOCK"); }, "sock", "Error 71  at pgm-ctr: 0"},
+      {"symbolic link loop", [] { symlink("LOOP", "LOOP"); }, "loop", "Error 51  at pgm-ctr: 0"},
+      {"link to a name too long", [] { symlink(std::string(300, 'x').c_str(), "LONG"); }, "long",
+       "Error 76  at pgm-ctr: 0"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    c.setup();
+    EXPECT_EQ(error_line_of([&] { open_target(c.name); }), c.error_line) << c.what;
+  }
+}
+
+TEST(RecordFaults, NoPermissionIsError75) {
+  TempDir dir;
+  write_file_bytes("RO.PER", "old!");
+  chmod("RO.PER", 0644);
+  mkdir("LOCKED", 0755);
+  EXPECT_EQ(error_line_in_child(drop_to_nobody, [] { open_target("ro.per"); }),
+            "Error 75  at pgm-ctr: 0");
+  EXPECT_EQ(error_line_in_child(drop_to_nobody, [] { open_target("locked/new.per"); }),
+            "Error 75  at pgm-ctr: 0");
+  EXPECT_EQ(file_bytes("RO.PER"), "old!");
+  EXPECT_FALSE(file_exists("LOCKED/NEW.PER"));
+}
+
+TEST(RecordFaults, TooManyOpenFilesIsError67) {
+  TempDir dir;
+  auto limit_to_open_files = [] {
+    int lowest_free = dup(0);
+    close(lowest_free);
+    rlimit limit{static_cast<rlim_t>(lowest_free), static_cast<rlim_t>(lowest_free)};
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+  };
+  EXPECT_EQ(error_line_in_child(limit_to_open_files, [] { open_target("many.per"); }),
+            "Error 67  at pgm-ctr: 0");
+}
+
+TEST(RecordFaults, ReadOnlyMediumIsError70) {
+  TempDir dir;
+  mkdir("RO", 0755);
+  auto mount_read_only = [] {
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("none", "RO", "tmpfs", MS_RDONLY, nullptr) == 0;
+  };
+  std::string line = error_line_in_child(mount_read_only, [] { open_target("ro/new.per"); });
+  if (line == "skipped") GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(line, "Error 70  at pgm-ctr: 0");
+}

@@ -1,0 +1,313 @@
+// Record files on real files in a temporary directory: creation without truncation, zero
+// fill, record positions, field maps and stores, closing, and the numbered errors.
+#include "records/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/record_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string bytes_of(const MappedField& field) { return std::string(field_text(field)); }
+
+std::string zeros(int count) { return std::string(static_cast<std::size_t>(count), '\0'); }
+
+}  // namespace
+
+TEST(RecordFile, MissingFileIsCreatedEmptyAndEveryFieldReadsAsZeroBytes) {
+  TempDir dir;
+  MappedField first, second;
+  EXPECT_EQ(error_line_of([&] {
+              open_record_file("persfile", "R", 1, 256);
+              EXPECT_EQ(file_length(1), 0);
+              begin_field_map(1);
+              map_field(5, first);
+              map_field(11, second);
+              read_record(1, 1);
+              EXPECT_EQ(bytes_of(first), zeros(5));
+              EXPECT_EQ(bytes_of(second), zeros(11));
+              close_record_file(1);
+            }),
+            "");
+  EXPECT_TRUE(file_exists("PERSFILE"));
+  EXPECT_EQ(file_bytes("PERSFILE"), "");
+}
+
+TEST(RecordFile, ExistingFileIsNotTruncatedAndKeepsTheRecordsNotWritten) {
+  TempDir dir;
+  write_file_bytes("OLD.PER", "aaaabbbbccccddddeeee");
+  MappedField field;
+  std::vector<double> lengths;
+  EXPECT_EQ(error_line_of([&] {
+              open_record_file("old.per", "R", 2, 4);
+              begin_field_map(2);
+              map_field(4, field);
+              const char* values[] = {"1", "22", "333"};
+              for (int r = 1; r <= 3; ++r) {
+                assign_field_left(field, values[r - 1]);
+                lengths.push_back(file_length(2));
+                write_record(2, r);
+              }
+              close_record_file(2);
+            }),
+            "");
+  EXPECT_EQ(lengths, (std::vector<double>{20, 20, 20}));
+  EXPECT_EQ(file_bytes("OLD.PER"), "1   22  333 ddddeeee");
+}
+
+TEST(RecordFile, NewFileGrowsByOneRecordPerWriteWithUncoveredBytesZero) {
+  TempDir dir;
+  MappedField field;
+  std::vector<double> lengths;
+  EXPECT_EQ(error_line_of([&] {
+              open_record_file("new.mar", "R", 2, 5);
+              const char* values[] = {"ab", "cde", "f"};
+              for (int r = 1; r <= 3; ++r) {
+                begin_field_map(2);
+                map_field(3, field);
+                assign_field_left(field, values[r - 1]);
+                lengths.push_back(file_length(2));
+                write_record(2, r);
+              }
+              close_record_file(2);
+            }),
+            "");
+  EXPECT_EQ(lengths, (std::vector<double>{0, 5, 10}));
+  EXPECT_EQ(file_bytes("NEW.MAR"), std::string("ab \0\0cde\0\0f  \0\0", 15));
+}
+
+TEST(RecordFile, RecordEndingInsideOrBeyondTheFileIsFilledWithZeroBytes) {
+  TempDir dir;
+  write_file_bytes("PART", "abcdefg");
+  MappedField field;
+  std::vector<std::string> seen;
+  EXPECT_EQ(error_line_of([&] {
+              open_record_file("part", "R", 1, 4);
+              begin_field_map(1);
+              map_field(4, field);
+              for (int r : {1, 2, 3}) {
+                read_record(1, r);
+                seen.push_back(bytes_of(field));
+              }
+            }),
+            "");
+  EXPECT_EQ(seen, (std::vector<std::string>{"abcd", std::string("efg\0", 4), zeros(4)}));
+}
+
+TEST(RecordFile, RecordNumbersRoundHalfToEvenAndBelowOneAreRefused) {
+  struct Case {
+    double record_number;
+    const char* record;  // what the 2-byte record reads as, when no error
+    const char* error_line;
+  };
+  const Case cases[] = {
+      {1.5, "CD", ""},
+      {2.5, "CD", ""},
+      {3.5, "GH", ""},
+      {0.4, "", "Error 63  at pgm-ctr: 0"},
+      {0, "", "Error 63  at pgm-ctr: 0"},
+      {-3, "", "Error 63  at pgm-ctr: 0"},
+      {3e9, "", "Error 6  at pgm-ctr: 0"},
+  };
+  TempDir dir;
+  write_file_bytes("TEN", "ABCDEFGHIJ");
+  for (const Case& c : cases) {
+    MappedField field;
+    std::string record;
+    EXPECT_EQ(error_line_of([&] {
+                open_record_file("TEN", "R", 1, 2);
+                begin_field_map(1);
+                map_field(2, field);
+                read_record(1, c.record_number);
+                record = bytes_of(field);
+              }),
+              c.error_line)
+        << c.record_number;
+    EXPECT_EQ(record, c.record) << c.record_number;
+  }
+}
+
+TEST(RecordFile, RecordPositionStaysBelowFourGibibytes) {
+  struct Case {
+    double record_number;
+    int record_length;
+    std::uint64_t position;  // when no error
+    const char* error_line;
+  };
+  const Case cases[] = {
+      {1, 256, 0, ""},
+      {16777215, 256, 4294966784u, ""},
+      {16777216, 256, 0, "Error 63  at pgm-ctr: 0"},
+      {2147483647, 1, 2147483646u, ""},
+      {2147483648.0, 1, 0, "Error 6  at pgm-ctr: 0"},
+  };
+  for (const Case& c : cases) {
+    std::uint64_t position = 0;
+    EXPECT_EQ(
+        error_line_of([&] { position = to_record_position(c.record_number, c.record_length); }),
+        c.error_line)
+        << c.record_number;
+    EXPECT_EQ(position, c.position) << c.record_number;
+  }
+}
+
+TEST(RecordFile, FieldMapMayFillTheRecordExactlyButNotOneBytePast) {
+  TempDir dir;
+  MappedField a, b, empty, c, d;
+  EXPECT_EQ(error_line_of([&] {
+              open_record_file("map", "R", 2, 150);
+              begin_field_map(2);
+              map_field(100, a);
+              map_field(50, b);
+              map_field(0, empty);
+              EXPECT_EQ(bytes_of(empty), "");
+              begin_field_map(2);  // starts again at offset 0
+              map_field(150, c);
+              map_field(1, d);
+            }),
+            "Error 50  at pgm-ctr: 0");
+}
+
+TEST(RecordFile, AssignFieldLeftPadsWithBlanksOrCutsAndLeavesOtherBytesAlone) {
+  struct Case {
+    std::string value;
+    std::string record;  // 5-byte field, then 3 bytes no field covers
+  };
+  const Case cases[] = {
+      {"ab", std::string("ab   \0\0\0", 8)},
+      {"abcdefg", std::string("abcde\0\0\0", 8)},
+      {"", std::string("     \0\0\0", 8)},
+      {std::string("\0\xff", 2), std::string("\0\xff   \0\0\0", 8)},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    MappedField field;
+    EXPECT_EQ(error_line_of([&] {
+                open_record_file("store", "R", 2, 8);
+                begin_field_map(2);
+                map_field(5, field);
+                assign_field_left(field, c.value);
+                EXPECT_EQ(field_text(field).size(), 5u);
+                write_record(2, 1);
+              }),
+              "");
+    EXPECT_EQ(file_bytes("STORE"), c.record);
+  }
+}
+
+TEST(RecordFile, ClosingLeavesEveryMappedVariableWithItsLastBytes) {
+  TempDir dir;
+  write_file_bytes("SRC", "abcdefgh");
+  MappedField head, tail;
+  EXPECT_EQ(error_line_of([&] {
+              open_record_file("src", "R", 1, 8);
+              begin_field_map(1);
+              map_field(3, head);
+              map_field(5, tail);
+              read_record(1, 1);
+              close_record_file(1);
+              close_record_file(1);  // no longer open: nothing happens
+              EXPECT_EQ(bytes_of(head), "abc");
+              assign_field_left(head, "x");
+              open_record_file("src", "R", 1, 8);  // the number is free again
+            }),
+            "");
+  EXPECT_EQ(bytes_of(head), "x  ");
+  EXPECT_EQ(bytes_of(tail), "defgh");
+  // The end of the run closed the reopened file without being asked.
+  EXPECT_EQ(error_line_of([] { open_record_file("src", "R", 1, 8); }), "");
+}
+
+TEST(RecordFile, VariableDestroyedOrMovedToAnotherFileIsNoLongerInTheOldFilesMap) {
+  TempDir dir;
+  write_file_bytes("ONE", "1111");
+  write_file_bytes("TWO", "2222");
+  MappedField moved;
+  EXPECT_EQ(error_line_of([&] {
+              open_record_file("one", "R", 1, 4);
+              open_record_file("two", "R", 2, 4);
+              auto doomed = std::make_unique<MappedField>();
+              begin_field_map(1);
+              map_field(4, *doomed);
+              begin_field_map(1);
+              map_field(4, *doomed);  // bound twice, listed once
+              doomed.reset();
+              begin_field_map(1);
+              map_field(4, moved);
+              begin_field_map(2);
+              map_field(4, moved);
+              read_record(1, 1);
+              read_record(2, 1);
+              close_record_file(1);  // touches neither the freed nor the moved variable
+              EXPECT_EQ(bytes_of(moved), "2222");
+              close_record_file(2);
+            }),
+            "");
+  EXPECT_EQ(bytes_of(moved), "2222");
+}
+
+TEST(RecordFile, MisuseRaisesItsErrorNumber) {
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* error_line;
+  };
+  const Case cases[] = {
+      {"begin_field_map not open", [] { begin_field_map(3); }, "Error 52  at pgm-ctr: 0"},
+      {"read not open", [] { read_record(3, 1); }, "Error 52  at pgm-ctr: 0"},
+      {"write not open", [] { write_record(3, 1); }, "Error 52  at pgm-ctr: 0"},
+      {"length not open", [] { file_length(3); }, "Error 52  at pgm-ctr: 0"},
+      {"map_field with no map begun",
+       [] {
+         MappedField field;
+         map_field(1, field);
+       },
+       "Error 52  at pgm-ctr: 0"},
+      {"number already open",
+       [] {
+         open_record_file("a", "R", 1, 10);
+         open_record_file("b", "R", 1, 10);
+       },
+       "Error 55  at pgm-ctr: 0"},
+      {"empty mode", [] { open_record_file("a", "", 1, 10); }, "Error 54  at pgm-ctr: 0"},
+      {"unknown mode", [] { open_record_file("a", "X", 1, 10); }, "Error 54  at pgm-ctr: 0"},
+      {"small mode letter", [] { open_record_file("a", "r", 1, 10); }, ""},
+      {"empty name", [] { open_record_file("", "R", 1, 10); }, "Error 64  at pgm-ctr: 0"},
+      {"zero byte in the name", [] { open_record_file(TextView("a\0b", 3), "R", 1, 10); },
+       "Error 64  at pgm-ctr: 0"},
+      {"record length 0", [] { open_record_file("a", "R", 1, 0); }, "Error 5  at pgm-ctr: 0"},
+      {"record length 32736", [] { open_record_file("a", "R", 1, 32736); },
+       "Error 5  at pgm-ctr: 0"},
+      {"record length 32735", [] { open_record_file("a", "R", 1, 32735); }, ""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    EXPECT_EQ(error_line_of(c.run), c.error_line) << c.what;
+  }
+}
+
+TEST(RecordFile, OpenNeedsRoomInTheTextStorageAndGivesItBackOnFailure) {
+  TempDir dir;
+  int used_before = text_storage_used();
+  EXPECT_EQ(error_line_of([] {
+              int room = TEXT_STORAGE_SIZE - text_storage_used();
+              reserve_text_storage(room - 41);
+              struct Release {
+                int bytes;
+                ~Release() { release_text_storage(bytes); }
+              } release{room - 41};
+              open_record_file("fits", "R", 1, 9);  // 32 + 9 bytes: exactly the room left
+              open_record_file("full", "R", 2, 1);
+            }),
+            "Error 14  at pgm-ctr: 0");
+  EXPECT_FALSE(file_exists("FULL"));
+  EXPECT_EQ(text_storage_used(), used_before);
+  EXPECT_EQ(error_line_of([] { open_record_file("nodir/x", "R", 1, 100); }),
+            "Error 76  at pgm-ctr: 0");
+  EXPECT_EQ(text_storage_used(), used_before);
+}
