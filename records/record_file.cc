@@ -83,8 +83,8 @@ void check_mode(TextView mode) {
 // The name as handed to the file system: its first 255 bytes, small letters a to z made
 // capitals, nothing else changed. A zero byte cannot be passed on, so the name is refused.
 std::string file_system_name(TextView name) {
-  if (name.empty() || name.find('\0') != TextView::npos) report_error(ERROR_BAD_NAME);
   std::string result(name.substr(0, MAX_NAME_LENGTH));
+  if (result.empty() || result.find('\0') != std::string::npos) report_error(ERROR_BAD_NAME);
   for (char& c : result) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }

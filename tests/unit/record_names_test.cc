@@ -38,6 +38,8 @@ TEST(RecordNames, OnlySmallLettersAToZBecomeCapitals) {
       {"x\x84y\x82.mar", "X\x84Y\x82.MAR"},  // accented letters stay as they are
       {"kybd:", "KYBD:"},                    // an ordinary file name here
       {std::string(300, 'q'), std::string(255, 'Q')},
+      {std::string(255, 'z') + std::string(1, '\0'),
+       std::string(255, 'Z')},  // never reaches the disk
   };
   for (const Case& c : cases) {
     TempDir dir;
