@@ -21,6 +21,8 @@ constexpr int SECOND_DATE_MONTHS = 13;  // the copy that o12_date is searched in
 
 ConstantList person_constants{PERSON_CONSTANTS};
 
+constexpr TextView EMPTY_TEXT = "";  // the field fills it with spaces
+
 void store_int16(MappedField& field, double value) {
   assign_field_left(field, encode_int16(to_int16(value)));
 }
@@ -72,7 +74,7 @@ void convert_person_record(const OldPersonRecord& o, NewPersonRecord& n) {
   statement_boundary(580);
   assign_field_left(n.n09_text, field_text(o.o13_text));
   statement_boundary(590);
-  assign_field_left(n.n10_blank, TextView());
+  assign_field_left(n.n10_blank, EMPTY_TEXT);
   statement_boundary(600);
   assign_field_left(n.n11_text, field_text(o.o15_text));
   statement_boundary(610);
