@@ -1,0 +1,101 @@
+// Runs a program on a pseudo-terminal and reads its screen back through libvterm, so a
+// test can type keys, wait for what the operator would see and check the terminal after.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct PtyOptions {
+  int rows = 25;
+  int columns = 80;
+  // Set in the child on top of the inherited environment. The defaults give a UTF-8
+  // locale and 24-bit colour so cells read back with the exact classic colour values.
+  std::vector<std::pair<std::string, std::string>> environment = {
+      {"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}, {"LC_ALL", "C.UTF-8"}};
+  std::vector<std::string> unset_environment;  // removed in the child
+  std::string working_directory;               // empty: the test's own
+  std::string stdin_file;   // when set, standard input is this file instead of the pty
+  std::string stdout_file;  // when set, standard output goes to this file instead of the pty
+};
+
+struct PtyColour {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const PtyColour&) const = default;
+};
+
+// One cell as the terminal shows it.
+struct PtyCell {
+  char32_t character = U' ';  // a blank for an empty cell
+  PtyColour foreground;       // as RGB (indexed colours through libvterm's palette)
+  PtyColour background;
+  int foreground_index = -1;  // the 16-colour index when the program used one, else -1
+  int background_index = -1;
+  bool default_foreground = true;
+  bool default_background = true;
+  bool blink = false;
+};
+
+struct PtySession;  // the child, the pty master and the emulator; see pty_harness.cc
+
+struct PtySessionDeleter {
+  void operator()(PtySession* session) const;
+};
+using PtySessionPtr = std::unique_ptr<PtySession, PtySessionDeleter>;
+
+// Starts `argv` (argv[0] is the program's path) on a new pty of the given size. The
+// child is killed when the session is dropped while it still runs.
+PtySessionPtr pty_start(const std::vector<std::string>& argv, const PtyOptions& options = {});
+
+pid_t pty_pid(const PtySession& session);
+
+// Sends bytes as if typed.
+void pty_send(PtySession& session, std::string_view bytes);
+// Sends a signal to the child.
+void pty_signal(PtySession& session, int signal_number);
+// Changes the pty size (the child gets SIGWINCH) and the emulator's.
+void pty_resize(PtySession& session, int rows, int columns);
+
+// Reads what the child wrote until `condition` holds or `timeout_ms` passes; polls the
+// pty, never sleeps a fixed time. True when the condition held.
+bool pty_wait_for(PtySession& session, const std::function<bool(const PtySession&)>& condition,
+                  int timeout_ms = 5000);
+// Waits until row `row` (1-25) contains `utf8_text`.
+bool pty_wait_for_text(PtySession& session, int row, std::string_view utf8_text,
+                       int timeout_ms = 5000);
+// Waits until the screen differs from `previous` (a pty_screen_text of an earlier moment).
+bool pty_wait_for_change(PtySession& session, const std::string& previous, int timeout_ms = 5000);
+
+// Rows and cells count from 1. A row as UTF-8 with trailing blanks trimmed.
+std::string pty_row_text(const PtySession& session, int row);
+// The whole screen, one trimmed row per line, for comparisons and failure messages.
+std::string pty_screen_text(const PtySession& session);
+PtyCell pty_cell(const PtySession& session, int row, int column);
+int pty_cursor_row(const PtySession& session);
+int pty_cursor_column(const PtySession& session);
+bool pty_cursor_visible(const PtySession& session);
+int pty_bells(const PtySession& session);  // BEL bytes seen so far
+// Everything the child has written to the pty, as bytes.
+const std::string& pty_output(const PtySession& session);
+// True when the output ever switched to the alternate screen.
+bool pty_used_alternate_screen(const PtySession& session);
+
+// Waits for the child to end (reading its output meanwhile): its exit status, 128 + the
+// signal number when a signal killed it, or -1 when it still runs after `timeout_ms`.
+int pty_wait_exit(PtySession& session, int timeout_ms = 10000);
+// Waits until the child is stopped (Ctrl-Z); true when it stopped in time.
+bool pty_wait_stopped(PtySession& session, int timeout_ms = 5000);
+
+// The pty's modes as they were when the child started, and as they are now (read
+// through the master, so they can be checked after the child has ended).
+const termios& pty_modes_at_start(const PtySession& session);
+termios pty_modes_now(const PtySession& session);
+// The flags and control characters a program may change, compared.
+bool pty_modes_equal(const termios& a, const termios& b);

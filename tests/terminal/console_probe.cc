@@ -1,0 +1,48 @@
+// A small program on the real console: the title screen and one prompted line, then the
+// typed line shown on row 12. With "error" it ends with an error line after the prompt;
+// with "loop" it writes the numbers 1 to the typed count on row 12, like a record loop.
+#include <string>
+#include <string_view>
+
+#include "console/line_input.h"
+#include "console/screen.h"
+#include "console/title_screen.h"
+#include "frame/frame.h"
+#include "platform/posix_console.h"
+
+namespace {
+
+std::string_view probe_mode;
+
+void run_probe() {
+  begin_run();
+  set_screen_mode(0, 1, 0, 0,
+                  MODE_GIVEN | COLOUR_SWITCH_GIVEN | ACTIVE_PAGE_GIVEN | SHOWN_PAGE_GIVEN);
+  clear_screen();
+  show_title_screen("[  PERSON CONVERSION PROGRAM  ]");
+  move_cursor(10, 12);
+  Text line = read_prompted_line("ENTER TARGET FILE NAME : ", {true, false});
+  if (probe_mode == "error") report_error(76);
+  if (probe_mode == "loop") {
+    long count = std::stol("0" + std::string(line.view()));
+    for (long i = 1; i <= count; ++i) {
+      move_cursor(12, 12);
+      write_number(static_cast<double>(i));
+      move_cursor(13, 12);
+      write_number(static_cast<double>(i * 150));
+    }
+    write_text("DONE");
+    return;
+  }
+  move_cursor(12, 12);
+  write_text("TYPED:");
+  write_text(line);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) probe_mode = argv[1];
+  auto console = open_posix_console();
+  return run_program(*console, run_probe);
+}
