@@ -9,11 +9,13 @@ constexpr int OUT_OF_CONSTANTS = 4;
 
 }  // namespace
 
-Text read_constant(ConstantList& list) {
+TextView next_constant(ConstantList& list) {
   if (list.read_position < 0 || static_cast<std::size_t>(list.read_position) >= list.items.size()) {
     report_error(OUT_OF_CONSTANTS);
   }
-  return Text(list.items[static_cast<std::size_t>(list.read_position++)]);
+  return list.items[static_cast<std::size_t>(list.read_position++)];
 }
+
+Text read_constant(ConstantList& list) { return Text(next_constant(list)); }
 
 void restore_constants(ConstantList& list, int item_index) { list.read_position = item_index; }

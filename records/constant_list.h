@@ -12,4 +12,6 @@ struct ConstantList {
 };
 
 Text read_constant(ConstantList& list);  // error 4 past the last item
+// read_constant without a copy: the item itself, which lives as long as the list's items.
+TextView next_constant(ConstantList& list);
 void restore_constants(ConstantList& list, int item_index);

@@ -20,7 +20,7 @@ Text convert_date_text(TextView date_text, ConstantList& constants, int start_it
   restore_constants(constants, start_item);
   int month_number = 0;
   for (int k = 1; k <= MONTH_COUNT; ++k) {
-    if (compare_text(read_constant(constants), month_text) == 0) {
+    if (compare_text(next_constant(constants), month_text) == 0) {
       month_number = k;
       break;
     }

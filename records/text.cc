@@ -23,10 +23,17 @@ void release_text_storage(int bytes) { storage_used -= bytes; }
 
 int text_storage_used() { return storage_used; }
 
-Text::Text(TextView bytes) {
+namespace {
+
+// Reserves room for `bytes` and passes them on, so a text is counted before it is built.
+TextView counted(TextView bytes) {
   reserve_text_storage(static_cast<int>(bytes.size()));
-  bytes_.assign(bytes);
+  return bytes;
 }
+
+}  // namespace
+
+Text::Text(TextView bytes) : bytes_(counted(bytes)) {}
 
 Text::Text(const Text& other) : Text(other.view()) {}
 

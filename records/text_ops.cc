@@ -52,9 +52,15 @@ Text concat_text(TextView a, TextView b) {
 }
 
 int compare_text(TextView a, TextView b) {
-  // char_traits<char> compares as unsigned char, and a prefix sorts first.
-  int order = a.compare(b);
-  return (order > 0) - (order < 0);
+  // A plain loop: the texts compared are a few bytes long, shorter than a call to memcmp.
+  std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    auto x = static_cast<std::uint8_t>(a[i]);
+    auto y = static_cast<std::uint8_t>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
 }
 
 Text left_text(TextView s, int n) {

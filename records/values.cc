@@ -16,7 +16,7 @@ constexpr int ILLEGAL_ARGUMENT = 5;
 constexpr int OVERFLOW_ERROR = 6;
 
 constexpr int MAX_MANTISSA_DIGITS = 18;
-constexpr int MAX_EXPONENT_DIGITS_VALUE = 324;
+constexpr int MAX_EXPONENT_VALUE = 324;
 constexpr int MAX_EFFECTIVE_EXPONENT = 306;
 constexpr unsigned MAX_BASED_VALUE = 65535;
 
@@ -168,7 +168,7 @@ double parse_number(TextView text) {
     std::size_t first = i;
     for (; i < n && is_digit(text[i]); ++i) {
       exponent = exponent * 10 + (text[i] - '0');
-      if (exponent > MAX_EXPONENT_DIGITS_VALUE) return 0;
+      if (exponent > MAX_EXPONENT_VALUE) return 0;
     }
     if (i == first) return 0;
     if (negative_exponent) exponent = -exponent;
