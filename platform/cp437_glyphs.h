@@ -1,0 +1,15 @@
+// Code page 437 characters as the terminal shows them: their Unicode characters, a plain
+// ASCII stand-in for terminals without UTF-8, and the way back from a typed character.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The character a cell with `code` shows; 0, 32 and 255 show as a blank, never a control.
+char32_t cp437_glyph(std::uint8_t code);
+// The nearest printable ASCII character, or '?'.
+char cp437_ascii_glyph(std::uint8_t code);
+// The code of a typed character, 0 when code page 437 has none.
+std::uint8_t cp437_code_for(char32_t character);
+
+void append_utf8(std::string& out, char32_t character);

@@ -1,0 +1,158 @@
+// The key decoder: Enter, Backspace, Escape, UTF-8 characters back to code page 437,
+// and every escape sequence a key sends as one key.
+#include "platform/key_decoder.h"
+
+#include <cstdint>
+
+#include "platform/cp437_glyphs.h"
+
+namespace {
+
+constexpr std::uint8_t ESC = 27;
+constexpr std::uint8_t ENTER = 13;
+constexpr std::uint8_t BACKSPACE = 8;
+constexpr std::size_t LONGEST_SEQUENCE = 32;
+
+void push(KeyDecoder& decoder, std::uint8_t character, std::uint8_t key_code = KEY_CODE_NONE) {
+  decoder.keys.push_back(KeyPress{character, key_code});
+}
+
+bool is_parameter_or_intermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
+bool is_final(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+
+int utf8_length(std::uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+char32_t utf8_value(const std::string& bytes) {
+  auto lead = static_cast<std::uint8_t>(bytes[0]);
+  char32_t value = lead & (bytes.size() == 2 ? 0x1F : bytes.size() == 3 ? 0x0F : 0x07);
+  for (std::size_t i = 1; i < bytes.size(); ++i) {
+    value = (value << 6) | (static_cast<std::uint8_t>(bytes[i]) & 0x3F);
+  }
+  return value;
+}
+
+void decode_plain(KeyDecoder& decoder, std::uint8_t b, bool was_cr) {
+  if (b == '\n' && was_cr) return;
+  if (b == '\r') decoder.after_cr = true;
+  if (b == ESC) {
+    decoder.pending.assign(1, static_cast<char>(b));
+  } else if (b == '\r' || b == '\n') {
+    push(decoder, ENTER);
+  } else if (b == 127 || b == BACKSPACE) {
+    push(decoder, BACKSPACE);
+  } else if (b < 0x80) {
+    push(decoder, b);
+  } else if (utf8_length(b) != 0) {
+    decoder.pending.assign(1, static_cast<char>(b));
+  } else {
+    push(decoder, 0);  // a byte that starts no character
+  }
+}
+
+void finish_sequence(KeyDecoder& decoder, std::uint8_t final_byte) {
+  const std::string& seq = decoder.pending;
+  bool linux_function_key = seq.size() >= 3 && seq[1] == '[' && seq[2] == '[';
+  if (final_byte == 'D' && !linux_function_key) {
+    push(decoder, 0, KEY_CODE_CURSOR_LEFT);
+  } else {
+    push(decoder, 0);
+  }
+  decoder.pending.clear();
+}
+
+// Returns false when `b` does not belong to the sequence and must be decoded afresh.
+bool decode_escape(KeyDecoder& decoder, std::uint8_t b) {
+  std::string& seq = decoder.pending;
+  if (seq.size() == 1) {
+    if (b == '[' || b == 'O') {
+      seq += static_cast<char>(b);
+      return true;
+    }
+    push(decoder, ESC);
+    seq.clear();
+    return false;
+  }
+  // The Linux console's function keys: ESC [ [ and one letter.
+  if (seq.size() == 2 && seq[1] == '[' && b == '[') {
+    seq += static_cast<char>(b);
+    return true;
+  }
+  bool linux_form = seq.size() == 3 && seq[2] == '[';
+  if (is_final(b) || (linux_form && b >= 0x20 && b < 0x7F)) {
+    finish_sequence(decoder, b);
+    return true;
+  }
+  if (is_parameter_or_intermediate(b) && seq.size() < LONGEST_SEQUENCE) {
+    seq += static_cast<char>(b);
+    return true;
+  }
+  push(decoder, 0);  // a broken sequence still counts as one key
+  seq.clear();
+  return is_parameter_or_intermediate(b);
+}
+
+// Returns false when `b` does not continue the character and must be decoded afresh.
+bool decode_utf8(KeyDecoder& decoder, std::uint8_t b) {
+  std::string& bytes = decoder.pending;
+  if ((b & 0xC0) != 0x80) {
+    push(decoder, 0);
+    bytes.clear();
+    return false;
+  }
+  bytes += static_cast<char>(b);
+  if (static_cast<int>(bytes.size()) == utf8_length(static_cast<std::uint8_t>(bytes[0]))) {
+    push(decoder, cp437_code_for(utf8_value(bytes)));
+    bytes.clear();
+  }
+  return true;
+}
+
+void decode_byte(KeyDecoder& decoder, std::uint8_t b) {
+  bool was_cr = decoder.after_cr;
+  decoder.after_cr = false;
+  if (!decoder.pending.empty()) {
+    bool taken = static_cast<std::uint8_t>(decoder.pending[0]) == ESC ? decode_escape(decoder, b)
+                                                                      : decode_utf8(decoder, b);
+    if (taken) return;
+  }
+  decode_plain(decoder, b, was_cr);
+}
+
+}  // namespace
+
+void decode_bytes(KeyDecoder& decoder, std::string_view bytes) {
+  for (char c : bytes) decode_byte(decoder, static_cast<std::uint8_t>(c));
+}
+
+void decode_time_passed(KeyDecoder& decoder) {
+  std::string& seq = decoder.pending;
+  if (seq.empty()) return;
+  if (static_cast<std::uint8_t>(seq[0]) == ESC && seq.size() <= 2) {
+    // Escape alone, or Escape and then '[' or 'O' typed as themselves.
+    push(decoder, ESC);
+    if (seq.size() == 2) push(decoder, static_cast<std::uint8_t>(seq[1]));
+  } else {
+    push(decoder, 0);
+  }
+  seq.clear();
+}
+
+bool decoder_waiting(const KeyDecoder& decoder) { return !decoder.pending.empty(); }
+
+bool take_key(KeyDecoder& decoder, KeyPress& key) {
+  if (decoder.keys.empty()) return false;
+  key = decoder.keys.front();
+  decoder.keys.pop_front();
+  return true;
+}
+
+void discard_keys(KeyDecoder& decoder) {
+  decoder.keys.clear();
+  decoder.pending.clear();
+  decoder.after_cr = false;
+}

@@ -1,0 +1,28 @@
+// Turns the bytes a terminal or a pipe delivers into key presses. No I/O: bytes and
+// "time passed" go in, keys come out, so the caller decides how long a lone Escape waits.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/console_device.h"
+
+struct KeyDecoder {
+  std::string pending;        // an escape sequence or UTF-8 character not yet complete
+  std::deque<KeyPress> keys;  // decoded, in the order typed, not yet taken
+  bool after_cr = false;      // the last byte was CR: a LF right after it is the same Enter
+};
+
+// How long a lone Escape waits for the rest of a sequence on a terminal.
+constexpr int ESCAPE_WAIT_MS = 25;
+
+void decode_bytes(KeyDecoder& decoder, std::string_view bytes);
+// No byte came for a while, or none will come: what is pending is taken as it stands
+// (a lone Escape is the Escape key).
+void decode_time_passed(KeyDecoder& decoder);
+// True while bytes wait for the rest of their sequence.
+bool decoder_waiting(const KeyDecoder& decoder);
+bool take_key(KeyDecoder& decoder, KeyPress& key);
+// Drops the keys typed ahead and any half-read sequence.
+void discard_keys(KeyDecoder& decoder);

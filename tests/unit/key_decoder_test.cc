@@ -1,0 +1,112 @@
+// The key decoder: byte strings and the keys they give, whole and split at every byte.
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Keys = std::vector<std::pair<int, int>>;  // {character, key_code}
+
+constexpr int LEFT = KEY_CODE_CURSOR_LEFT;
+
+Keys drain(KeyDecoder& decoder) {
+  Keys keys;
+  KeyPress key;
+  while (take_key(decoder, key)) keys.emplace_back(key.character, key.key_code);
+  return keys;
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  Keys keys;
+};
+
+const std::vector<Case> CASES = {
+    {"printable", "aZ9 ,", {{'a', 0}, {'Z', 0}, {'9', 0}, {' ', 0}, {',', 0}}},
+    {"enter as CR, LF and CR LF once", "\r\n\n\r\r", {{13, 0}, {13, 0}, {13, 0}, {13, 0}}},
+    {"LF CR is two Enters", "\n\r", {{13, 0}, {13, 0}}},
+    {"backspace as DEL and ^H", "\x7f\x08", {{8, 0}, {8, 0}}},
+    {"other control bytes",
+     "\t\x0c\x07\x03\x1a\x01",
+     {{9, 0}, {12, 0}, {7, 0}, {3, 0}, {26, 0}, {1, 0}}},
+    {"NUL", std::string(1, '\0'), {{0, 0}}},
+    {"UTF-8 back to code page 437",
+     "\xc3\xa9\xe2\x95\x94\xe2\x98\xba\xc2\xa0",
+     {{130, 0}, {201, 0}, {1, 0}, {255, 0}}},
+    {"a character code page 437 lacks",
+     "\xe2\x82\xac"
+     "a",
+     {{0, 0}, {'a', 0}}},
+    {"a broken UTF-8 character",
+     "\xc3"
+     "a\x80",
+     {{0, 0}, {'a', 0}, {0, 0}}},
+    {"cursor left CSI and SS3", "\x1b[D\x1bOD", {{0, LEFT}, {0, LEFT}}},
+    {"cursor left with modifiers", "\x1b[1;5D\x1b[1;2D", {{0, LEFT}, {0, LEFT}}},
+    {"other cursor keys",
+     "\x1b[A\x1b[B\x1b[C\x1bOA\x1b[1;5C",
+     {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+    {"function keys SS3 and tilde",
+     "\x1bOP\x1bOS\x1b[15~\x1b[24~\x1b[11~",
+     {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+    {"Linux console function keys", "\x1b[[A\x1b[[D\x1b[[E", {{0, 0}, {0, 0}, {0, 0}}},
+    {"home, end, delete", "\x1b[H\x1b[F\x1b[3~", {{0, 0}, {0, 0}, {0, 0}}},
+    {"bracketed paste around text", "\x1b[200~ab\x1b[201~", {{0, 0}, {'a', 0}, {'b', 0}, {0, 0}}},
+    {"lone Escape at the end", "ab\x1b", {{'a', 0}, {'b', 0}, {27, 0}}},
+    {"Escape then a letter", "\x1bx", {{27, 0}, {'x', 0}}},
+    {"two Escapes", "\x1b\x1b", {{27, 0}, {27, 0}}},
+    {"Escape then Enter", "\x1b\r", {{27, 0}, {13, 0}}},
+    {"Escape and bracket typed alone", "\x1b[", {{27, 0}, {'[', 0}}},
+    {"an unfinished sequence is one key", "\x1b[1;5", {{0, 0}}},
+    {"a sequence broken by a control byte", "\x1b[1\rq", {{0, 0}, {13, 0}, {'q', 0}}},
+    {"a key after a sequence", "\x1b[Dx", {{0, LEFT}, {'x', 0}}},
+};
+
+TEST(KeyDecoder, GivesTheKeysOfEachByteStringWholeAndSplitAtEveryByte) {
+  for (const Case& c : CASES) {
+    for (std::size_t split = 0; split <= c.bytes.size(); ++split) {
+      KeyDecoder decoder;
+      decode_bytes(decoder, c.bytes.substr(0, split));
+      Keys keys = drain(decoder);
+      decode_bytes(decoder, c.bytes.substr(split));
+      decode_time_passed(decoder);
+      Keys rest = drain(decoder);
+      keys.insert(keys.end(), rest.begin(), rest.end());
+      EXPECT_EQ(keys, c.keys) << c.name << ", split at " << split;
+    }
+  }
+}
+
+TEST(KeyDecoder, ALoneEscapeWaitsForTheRestOfASequenceUntilTimePasses) {
+  KeyDecoder decoder;
+  decode_bytes(decoder, "\x1b");
+  EXPECT_TRUE(decoder_waiting(decoder));
+  EXPECT_EQ(drain(decoder), Keys{});
+  decode_time_passed(decoder);
+  EXPECT_FALSE(decoder_waiting(decoder));
+  decode_bytes(decoder, "[D");  // too late to be the cursor-left key
+  EXPECT_EQ(drain(decoder), (Keys{{27, 0}, {'[', 0}, {'D', 0}}));
+}
+
+TEST(KeyDecoder, TimePassingWithNothingPendingChangesNothing) {
+  KeyDecoder decoder;
+  decode_bytes(decoder, "a\r");
+  decode_time_passed(decoder);
+  decode_bytes(decoder, "\n");  // still the same Enter as the CR
+  EXPECT_EQ(drain(decoder), (Keys{{'a', 0}, {13, 0}}));
+}
+
+TEST(KeyDecoder, DiscardDropsKeysAndAHalfReadSequence) {
+  KeyDecoder decoder;
+  decode_bytes(decoder, "abc\x1b[1");
+  discard_keys(decoder);
+  decode_bytes(decoder, "D");
+  EXPECT_EQ(drain(decoder), (Keys{{'D', 0}}));
+}
+
+}  // namespace
