@@ -1,0 +1,54 @@
+// The manual pages format without a single warning from man, in an 80-column terminal,
+// whether the locale is plain ASCII or UTF-8.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Formatting {
+  int status;
+  std::string warnings;
+  std::size_t output_bytes;
+};
+
+Formatting format_page(const std::string& page, const std::string& locale) {
+  // Standard error (the warnings) to the pipe, the page itself counted through wc.
+  std::string command = "LC_ALL=" + locale + " MANWIDTH=80 man --warnings -l '" + page +
+                        "' 2>&1 >/dev/null; echo \"status $?\"; LC_ALL=" + locale +
+                        " MANWIDTH=80 man -l '" + page + "' 2>/dev/null | wc -c";
+  Formatting result{-1, "", 0};
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  std::string output;
+  std::array<char, 4096> buffer;
+  while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+    output.append(buffer.data(), got);
+  }
+  ::pclose(pipe);
+  std::size_t status_at = output.rfind("status ");
+  if (status_at == std::string::npos) return result;
+  result.warnings = output.substr(0, status_at);
+  result.status = std::stoi(output.substr(status_at + 7));
+  result.output_bytes = std::stoul(output.substr(output.find('\n', status_at) + 1));
+  return result;
+}
+
+TEST(ManPages, FormatWithoutWarnings) {
+  for (const char* name : {"person_convert.1", "marriage_convert.1"}) {
+    std::filesystem::path page = std::filesystem::path(SOURCE_DIR) / "docs" / name;
+    ASSERT_TRUE(std::filesystem::exists(page)) << page;
+    for (const char* locale : {"C", "C.UTF-8"}) {
+      Formatting result = format_page(page.string(), locale);
+      EXPECT_EQ(result.status, 0) << name << " in " << locale;
+      EXPECT_EQ(result.warnings, "") << name << " in " << locale;
+      // A page that man could not read at all formats to nothing and warns of nothing.
+      EXPECT_GT(result.output_bytes, 10000u) << name << " in " << locale;
+    }
+  }
+}
+
+}  // namespace
