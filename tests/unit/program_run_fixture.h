@@ -2,6 +2,7 @@
 // and reading the error line and the screen a run left behind.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -42,3 +43,47 @@ inline std::vector<KeyPress> typed_lines(std::initializer_list<std::string_view>
   }
   return keys;
 }
+
+// `count` cells of `row` from `column` (both counted from 1), as their codes.
+inline std::string cells(const TextScreen& screen, int row, int column, int count) {
+  return row_codes(screen, row)
+      .substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(count));
+}
+
+// True when every cell is a blank in light grey on black.
+inline bool cleared_light_grey(const TextScreen& screen) {
+  for (const auto& row : screen.cells) {
+    for (const ScreenCell& cell : row) {
+      if (cell.code != ' ' || cell.attribute != 0x07) return false;
+    }
+  }
+  return true;
+}
+
+// A scripted console that keeps every distinct state of two screen places the run
+// updates in each turn, and lets a test act on any change of the screen.
+struct WatchingConsole : ScriptedConsole {
+  struct Place {
+    int row;
+    int column;
+    int count;
+  };
+  Place counter_place{12, 12, 24};
+  Place length_place{16, 14, 16};
+  std::vector<std::string> counter_seen;
+  std::vector<std::string> length_seen;
+  std::function<void(const TextScreen&)> on_change;
+
+  void screen_changed(TextScreen& screen) override {
+    ScriptedConsole::screen_changed(screen);
+    note(counter_seen, screen, counter_place);
+    note(length_seen, screen, length_place);
+    if (on_change) on_change(screen);
+  }
+
+ private:
+  static void note(std::vector<std::string>& seen, const TextScreen& screen, Place place) {
+    std::string now = cells(screen, place.row, place.column, place.count);
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+  }
+};

@@ -1,0 +1,170 @@
+// Whole runs of person_convert on the scripted console in a temporary directory: the
+// dialog, the target name, the counts, the record loop's screen, its files and its ends.
+#include "person/person_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame/frame.h"
+#include "program_run_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// An old record of zero bytes but for its o02_text, `name` filled with spaces to 20.
+std::string old_person(const std::string& name) {
+  return patched(zeros(256), 5, name + spaces(20 - static_cast<int>(name.size())));
+}
+
+// The new record for old_person(name), written out field by field.
+std::string new_person(const std::string& name) {
+  return bytes_of({static_cast<int>(name.size()), 0}) + name +
+         spaces(20 - static_cast<int>(name.size())) + zeros(25) + bytes_of({0, ' '}) + zeros(4) +
+         zeros(15) + zeros(16) + spaces(4) + zeros(4) + zeros(15) + spaces(15) + zeros(16) +
+         spaces(2) + zeros(4) + bytes_of({30, 0}) + zeros(4);
+}
+
+// The new record for an old record of 256 zero bytes.
+const std::string NEW_FROM_ZEROS = bytes_of({20, 0}) + zeros(20) + zeros(25) + bytes_of({0, ' '}) +
+                                   zeros(4) + zeros(15) + zeros(16) + spaces(4) + zeros(4) +
+                                   zeros(15) + spaces(15) + zeros(16) + spaces(2) + zeros(4) +
+                                   bytes_of({30, 0}) + zeros(4);
+
+const std::string THREE_PEOPLE = old_person("ANNA") + old_person("BERT") + old_person("CARL");
+
+struct PersonRun : testing::Test {
+  TempDir dir;
+  WatchingConsole console;
+
+  int run(std::initializer_list<std::string_view> lines) {
+    console.keys = typed_lines(lines);
+    return run_scripted(console, run_person_conversion);
+  }
+  const TextScreen& screen() const { return console.final_screen; }
+};
+
+TEST_F(PersonRun, CountOfThreeConvertsRecordsOneToThree) {
+  write_file_bytes("persfile", THREE_PEOPLE + old_person("DORA"));
+  EXPECT_EQ(run({"NEWDATA", "3"}), EXIT_STATUS_NORMAL);
+  EXPECT_EQ(file_bytes("NEWDATA.PER"),
+            new_person("ANNA") + new_person("BERT") + new_person("CARL"));
+  EXPECT_EQ(file_bytes("persfile"), THREE_PEOPLE + old_person("DORA"));
+  EXPECT_EQ(console.counter_seen,
+            (std::vector<std::string>{
+                spaces(24), "CONVERTING RECORD NO.:  ", "CONVERTING RECORD NO. 1 ",
+                "CONVERTING RECORD NO. 2 ", "CONVERTING RECORD NO. 3 ", spaces(24)}));
+  EXPECT_EQ(console.length_seen,
+            (std::vector<std::string>{spaces(16), "FILE LENGTH 0   ", "FILE LENGTH 150 ",
+                                      "FILE LENGTH 300 ", spaces(16)}));
+  EXPECT_TRUE(cleared_light_grey(screen()));
+}
+
+TEST_F(PersonRun, DialogAtItsPlaces) {
+  // A count of 0 ends with the dialog still on the screen.
+  EXPECT_EQ(run({"NEWDATA", "0"}), EXIT_STATUS_NORMAL);
+  EXPECT_EQ(cells(screen(), 5, 25, 31), "[  PERSON CONVERSION PROGRAM  ]");
+  EXPECT_EQ(cells(screen(), 10, 12, 32), "ENTER TARGET FILE NAME : NEWDATA");
+  EXPECT_EQ(cells(screen(), 11, 12, 39), "ENTER NUMBER OF RECORDS IN PERSFILE : 0");
+  EXPECT_EQ(cells(screen(), 12, 12, 24), "CONVERTING RECORD NO.:  ");
+  EXPECT_EQ(screen().cells[11][11].attribute, 0x1E);  // yellow on blue
+}
+
+TEST_F(PersonRun, CountOfTwoAndAHalfConvertsTwo) {
+  write_file_bytes("persfile", THREE_PEOPLE);
+  EXPECT_EQ(run({"NEWDATA", "2.5"}), EXIT_STATUS_NORMAL);
+  EXPECT_EQ(file_bytes("NEWDATA.PER"), new_person("ANNA") + new_person("BERT"));
+}
+
+TEST_F(PersonRun, CountWithoutValueEndsAfterTheLabelWithNoFileOpened) {
+  for (std::string_view count : {"0", "", "abc", "  0"}) {
+    SCOPED_TRACE(std::string(count));
+    WatchingConsole fresh;
+    console = fresh;
+    EXPECT_EQ(run({"NEWDATA", count}), EXIT_STATUS_NORMAL);
+    EXPECT_FALSE(file_exists("PERSFILE"));
+    EXPECT_FALSE(file_exists("NEWDATA.PER"));
+    EXPECT_EQ(cells(screen(), 12, 12, 23), "CONVERTING RECORD NO.: ");
+    EXPECT_FALSE(cleared_light_grey(screen()));
+  }
+}
+
+TEST_F(PersonRun, NegativeCountOpensBothFilesAndConvertsNothing) {
+  EXPECT_EQ(run({"NEWDATA", "-1"}), EXIT_STATUS_NORMAL);
+  EXPECT_TRUE(file_exists("PERSFILE"));
+  EXPECT_EQ(file_bytes("PERSFILE"), "");
+  EXPECT_TRUE(file_exists("NEWDATA.PER"));
+  EXPECT_EQ(file_bytes("NEWDATA.PER"), "");
+  EXPECT_TRUE(cleared_light_grey(screen()));
+}
+
+TEST_F(PersonRun, TargetNameIsTheFirstEightTypedCharactersAndPer) {
+  struct Case {
+    const char* typed;
+    const char* file;
+  } cases[] = {
+      {"PERSONS2024", "PERSONS2.PER"},
+      {"abc", "ABC.PER"},
+      {"old.per", "OLD.PER.PER"},
+      {"a b", "A B.PER"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WatchingConsole fresh;
+    console = fresh;
+    EXPECT_EQ(run({c.typed, "-1"}), EXIT_STATUS_NORMAL);
+    EXPECT_TRUE(file_exists(c.file));
+  }
+}
+
+TEST_F(PersonRun, LongerTargetKeepsItsTailAndShowsItsWholeLength) {
+  write_file_bytes("persfile", THREE_PEOPLE);
+  write_file_bytes("NEWDATA.PER", std::string(750, 'Z'));
+  EXPECT_EQ(run({"NEWDATA", "2"}), EXIT_STATUS_NORMAL);
+  EXPECT_EQ(file_bytes("NEWDATA.PER"),
+            new_person("ANNA") + new_person("BERT") + std::string(450, 'Z'));
+  EXPECT_EQ(console.length_seen,
+            (std::vector<std::string>{spaces(16), "FILE LENGTH 750 ", spaces(16)}));
+}
+
+TEST_F(PersonRun, MissingSourceIsCreatedEmptyAndReadsAsZeroBytes) {
+  EXPECT_EQ(run({"NEWDATA", "2"}), EXIT_STATUS_NORMAL);
+  EXPECT_TRUE(file_exists("PERSFILE"));
+  EXPECT_EQ(file_bytes("PERSFILE"), "");
+  EXPECT_EQ(file_bytes("NEWDATA.PER"), NEW_FROM_ZEROS + NEW_FROM_ZEROS);
+}
+
+TEST_F(PersonRun, OverflowStopsBeforeTheRecordIsWritten) {
+  std::string overflowing = patched(old_person("CARL"), 62, bytes_of({0x00, 0x00, 0x00, 0x90}));
+  write_file_bytes("persfile", old_person("ANNA") + old_person("BERT") + overflowing);
+  EXPECT_EQ(run({"NEWDATA", "5"}), EXIT_STATUS_FAILED);
+  EXPECT_EQ(file_bytes("NEWDATA.PER"), new_person("ANNA") + new_person("BERT"));
+  // The loop left the cursor on row 13: the error line is written on the row below.
+  EXPECT_EQ(cells(screen(), 14, 1, 25), "Error 6  at pgm-ctr: 610 ");
+  EXPECT_EQ(screen().cells[13][0].attribute, 0x07);
+  EXPECT_EQ(cells(screen(), 12, 12, 24), "CONVERTING RECORD NO. 3 ");
+  EXPECT_EQ(cells(screen(), 16, 14, 16), "FILE LENGTH 150 ");
+}
+
+TEST_F(PersonRun, TargetInMissingDirectoryIsError76AfterTheSourceWasOpened) {
+  EXPECT_EQ(run({"nodir/x", "3"}), EXIT_STATUS_FAILED);
+  EXPECT_EQ(error_line(screen()), "Error 76  at pgm-ctr: 160");
+  EXPECT_TRUE(file_exists("PERSFILE"));
+}
+
+TEST_F(PersonRun, BreakDuringTheLoopLeavesOnlyWholeRecords) {
+  console.on_change = [](const TextScreen& shown) {
+    if (cells(shown, 12, 33, 4) == " 50 ") break_requested = 1;
+  };
+  EXPECT_EQ(run({"NEWDATA", "1000"}), EXIT_STATUS_INTERRUPTED);
+  std::string written = file_bytes("NEWDATA.PER");
+  ASSERT_GT(written.size(), 0u);
+  ASSERT_LT(written.size(), 50u * 150u);
+  ASSERT_EQ(written.size() % 150, 0u);
+  for (std::size_t at = 0; at < written.size(); at += 150) {
+    EXPECT_EQ(written.substr(at, 150), NEW_FROM_ZEROS) << "record at " << at;
+  }
+  EXPECT_EQ(cells(screen(), 12, 12, 21), "CONVERTING RECORD NO.");
+}
+
+}  // namespace
