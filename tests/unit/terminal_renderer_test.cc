@@ -1,0 +1,181 @@
+// The terminal renderer: exact bytes for frames, colours, glyphs, cursor and the text form.
+#include "platform/terminal_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t ROW_1 = 1;
+
+TerminalStyle small_terminal(int rows, int columns, bool utf8 = true) {
+  TerminalStyle style;
+  style.rows = rows;
+  style.columns = columns;
+  style.utf8 = utf8;
+  return style;
+}
+
+std::string frame(TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style) {
+  std::string out;
+  render_frame(screen, shadow, style, out);
+  return out;
+}
+
+void put(TextScreen& screen, int row, int column, int code, TextAttribute attribute) {
+  screen.cells[row - 1][column - 1] = ScreenCell{static_cast<std::uint8_t>(code), attribute};
+  screen.dirty_rows |= 1u << (row - 1);
+}
+
+// Fails on any control byte outside a complete CSI sequence.
+bool only_sequences_and_printables(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    if (b == 0x1b) {
+      if (i + 1 >= bytes.size() || bytes[i + 1] != '[') return false;
+      i += 2;
+      while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x3f) ++i;
+      if (i >= bytes.size() || bytes[i] < 0x40 || bytes[i] > 0x7e) return false;
+    } else if (b < 0x20 || b == 0x7f) {
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(TerminalRenderer, FirstFrameDrawsEveryCellThenOnlyChangedCellsOfDirtyRows) {
+  TextScreen screen;
+  TerminalShadow shadow;
+  TerminalStyle style = small_terminal(2, 3);
+  EXPECT_EQ(frame(screen, shadow, style), "\x1b[?25l\x1b[1;1H\x1b[0;37;40m   \x1b[2;1H   ");
+  EXPECT_EQ(frame(screen, shadow, style), "");  // nothing changed
+
+  put(screen, 1, 2, 'A', 0x07);
+  put(screen, 1, 3, 'B', 0x07);
+  EXPECT_EQ(frame(screen, shadow, style), "\x1b[1;2HAB");
+
+  put(screen, 2, 1, 'C', 0x1E);
+  put(screen, 2, 3, 'D', 0x1E);
+  EXPECT_EQ(frame(screen, shadow, style), "\x1b[2;1H\x1b[0;93;44mC\x1b[2;3HD");
+
+  // A changed cell in a row not marked dirty is not looked at.
+  screen.cells[0][0].code = 'Z';
+  EXPECT_EQ(frame(screen, shadow, style), "");
+  EXPECT_EQ(screen.dirty_rows, 0u);
+  screen.dirty_rows = ROW_1;
+  EXPECT_EQ(frame(screen, shadow, style), "\x1b[1;1H\x1b[0;37;40mZ");
+}
+
+TEST(TerminalRenderer, ColourCodesMapTheClassicPaletteToAnsiAndTo24Bit) {
+  struct Case {
+    TextAttribute attribute;
+    const char* sixteen;
+    const char* true_colour;
+  };
+  const Case cases[] = {
+      {0x07, "\x1b[0;37;40m", "\x1b[0;38;2;170;170;170;48;2;0;0;0m"},
+      {0x17, "\x1b[0;37;44m", "\x1b[0;38;2;170;170;170;48;2;0;0;170m"},
+      {0x14, "\x1b[0;31;44m", "\x1b[0;38;2;170;0;0;48;2;0;0;170m"},
+      {0x1E, "\x1b[0;93;44m", "\x1b[0;38;2;255;255;85;48;2;0;0;170m"},
+      {0x06, "\x1b[0;33;40m", "\x1b[0;38;2;170;85;0;48;2;0;0;0m"},
+      {0x63, "\x1b[0;36;43m", "\x1b[0;38;2;0;170;170;48;2;170;85;0m"},
+      {0x78, "\x1b[0;90;47m", "\x1b[0;38;2;85;85;85;48;2;170;170;170m"},
+      {0x5D, "\x1b[0;95;45m", "\x1b[0;38;2;255;85;255;48;2;170;0;170m"},
+      {0x89, "\x1b[0;5;94;40m", "\x1b[0;5;38;2;85;85;255;48;2;0;0;0m"},
+      {0x2F, "\x1b[0;97;42m", "\x1b[0;38;2;255;255;255;48;2;0;170;0m"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(colour_code(c.attribute, false), c.sixteen) << int(c.attribute);
+    EXPECT_EQ(colour_code(c.attribute, true), c.true_colour) << int(c.attribute);
+  }
+}
+
+TEST(TerminalRenderer, CellsShowCodePage437GlyphsNeverControlBytes) {
+  TextScreen screen;
+  const int codes[] = {0, 1, 7, 13, 27, 127, 201, 255, 65};
+  for (int i = 0; i < 9; ++i) put(screen, 1, i + 1, codes[i], 0x07);
+  TerminalShadow shadow;
+  EXPECT_EQ(frame(screen, shadow, small_terminal(1, 9)),
+            "\x1b[?25l\x1b[1;1H\x1b[0;37;40m ☺•♪←⌂╔ A");
+  TerminalShadow ascii_shadow;
+  EXPECT_EQ(frame(screen, ascii_shadow, small_terminal(1, 9, false)),
+            "\x1b[?25l\x1b[1;1H\x1b[0;37;40m o*?<?+ A");
+
+  for (int code = 0; code < 256; ++code) put(screen, 1 + code / 80, 1 + code % 80, code, 0x07);
+  for (bool utf8 : {true, false}) {
+    TerminalShadow fresh;
+    std::string bytes = frame(screen, fresh, small_terminal(25, 80, utf8));
+    EXPECT_TRUE(only_sequences_and_printables(bytes)) << utf8;
+  }
+}
+
+TEST(TerminalRenderer, CursorShowsOnlyWhenVisibleAndADeferredBreakShowsAtColumn80) {
+  TextScreen screen;
+  TerminalShadow shadow;
+  TerminalStyle style;
+  frame(screen, shadow, style);
+
+  screen.cursor_visible = true;
+  screen.cursor_row = 10;
+  screen.cursor_column = 37;
+  screen.cursor_changed = true;
+  EXPECT_EQ(frame(screen, shadow, style), "\x1b[10;37H\x1b[?25h");
+
+  // Drawing a cell hides the cursor while it moves, then puts it back.
+  put(screen, 10, 37, 'x', 0x07);
+  screen.cursor_column = 38;
+  EXPECT_EQ(frame(screen, shadow, style), "\x1b[?25lx\x1b[?25h");
+
+  screen.cursor_row = 24;
+  screen.cursor_column = 0;
+  screen.cursor_changed = true;
+  EXPECT_EQ(frame(screen, shadow, style), "\x1b[24;80H");
+
+  screen.cursor_visible = false;
+  screen.cursor_changed = true;
+  EXPECT_EQ(frame(screen, shadow, style), "\x1b[?25l");
+}
+
+TEST(TerminalRenderer, ASmallerTerminalGetsWhatFitsAndARepaintAfterInvalidation) {
+  TextScreen screen;
+  put(screen, 1, 1, 'a', 0x07);
+  put(screen, 1, 3, 'c', 0x07);
+  put(screen, 3, 1, 'z', 0x07);
+  TerminalShadow shadow;
+  TerminalStyle tiny = small_terminal(1, 2);
+  EXPECT_EQ(frame(screen, shadow, tiny), "\x1b[?25l\x1b[1;1H\x1b[0;37;40ma ");
+  invalidate_shadow(shadow);
+  EXPECT_EQ(frame(screen, shadow, small_terminal(1, 3)), "\x1b[?25l\x1b[1;1H\x1b[0;37;40ma c");
+}
+
+TEST(TerminalRenderer, GivingBackResetsColoursAndStartsAFreshLineAfterTheCursor) {
+  TextScreen screen;
+  TerminalShadow shadow;
+  TerminalStyle style;
+  screen.cursor_row = 13;
+  screen.cursor_column = 27;
+  std::string out;
+  render_give_back(screen, shadow, style, out);
+  EXPECT_EQ(out, "\x1b[0m\x1b[13;27H\x1b[?25h\r\n");
+
+  screen.cursor_row = 1;
+  screen.cursor_column = 1;
+  out.clear();
+  render_give_back(screen, shadow, style, out);
+  EXPECT_EQ(out, "\x1b[0m\x1b[1;1H\x1b[?25h");
+}
+
+TEST(TerminalRenderer, ScreenAsTextTrimsBlanksAndTrailingEmptyRows) {
+  TextScreen screen;
+  EXPECT_EQ(screen_as_text(screen), "");
+  put(screen, 1, 3, 201, 0x17);
+  put(screen, 1, 4, 0, 0x17);
+  put(screen, 1, 5, 255, 0x17);
+  put(screen, 3, 1, 'E', 0x07);
+  put(screen, 3, 2, 1, 0x07);
+  put(screen, 3, 80, 0, 0x07);
+  EXPECT_EQ(screen_as_text(screen), "  ╔\n\nE☺\n");
+}
+
+}  // namespace
