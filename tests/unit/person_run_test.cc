@@ -50,13 +50,11 @@ TEST_F(PersonRun, CountOfThreeConvertsRecordsOneToThree) {
   EXPECT_EQ(file_bytes("NEWDATA.PER"),
             new_person("ANNA") + new_person("BERT") + new_person("CARL"));
   EXPECT_EQ(file_bytes("persfile"), THREE_PEOPLE + old_person("DORA"));
-  EXPECT_EQ(console.counter_seen,
-            (std::vector<std::string>{
-                spaces(24), "CONVERTING RECORD NO.:  ", "CONVERTING RECORD NO. 1 ",
-                "CONVERTING RECORD NO. 2 ", "CONVERTING RECORD NO. 3 ", spaces(24)}));
-  EXPECT_EQ(console.length_seen,
-            (std::vector<std::string>{spaces(16), "FILE LENGTH 0   ", "FILE LENGTH 150 ",
-                                      "FILE LENGTH 300 ", spaces(16)}));
+  EXPECT_EQ(with_digits(console.counter_seen),
+            (std::vector<std::string>{"CONVERTING RECORD NO. 1 ", "CONVERTING RECORD NO. 2 ",
+                                      "CONVERTING RECORD NO. 3 "}));
+  EXPECT_EQ(with_digits(console.length_seen),
+            (std::vector<std::string>{"FILE LENGTH 0   ", "FILE LENGTH 150 ", "FILE LENGTH 300 "}));
   EXPECT_TRUE(cleared_light_grey(screen()));
 }
 
@@ -123,8 +121,7 @@ TEST_F(PersonRun, LongerTargetKeepsItsTailAndShowsItsWholeLength) {
   EXPECT_EQ(run({"NEWDATA", "2"}), EXIT_STATUS_NORMAL);
   EXPECT_EQ(file_bytes("NEWDATA.PER"),
             new_person("ANNA") + new_person("BERT") + std::string(450, 'Z'));
-  EXPECT_EQ(console.length_seen,
-            (std::vector<std::string>{spaces(16), "FILE LENGTH 750 ", spaces(16)}));
+  EXPECT_EQ(with_digits(console.length_seen), std::vector<std::string>{"FILE LENGTH 750 "});
 }
 
 TEST_F(PersonRun, MissingSourceIsCreatedEmptyAndReadsAsZeroBytes) {

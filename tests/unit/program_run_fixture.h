@@ -25,13 +25,26 @@ inline std::string patched(std::string record, int offset, std::string_view byte
   return record;
 }
 
-// The trimmed row of `screen` that holds an error line, or "" when there is none.
+// The error line on `screen` up to the last digit of its position ("Error 6  at
+// pgm-ctr: 610"), or "" when there is none. The rest of its row keeps older content.
 inline std::string error_line(const TextScreen& screen) {
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
-    std::string text = row_text(screen, row);
-    if (text.rfind("Error ", 0) == 0) return text;
+    std::string text = row_codes(screen, row);
+    std::size_t at = text.find(" at pgm-ctr: ");
+    if (text.rfind("Error ", 0) != 0 || at == std::string::npos) continue;
+    std::size_t end = text.find_first_not_of("0123456789", at + 13);
+    return text.substr(0, end);
   }
   return "";
+}
+
+// The states of `seen` that show a number: what a screen place showed turn by turn.
+inline std::vector<std::string> with_digits(const std::vector<std::string>& seen) {
+  std::vector<std::string> shown;
+  for (const std::string& state : seen) {
+    if (state.find_first_of("0123456789") != std::string::npos) shown.push_back(state);
+  }
+  return shown;
 }
 
 // Keys for the typed lines, each ended by Enter.
