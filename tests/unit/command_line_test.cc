@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -92,13 +91,6 @@ struct ProcessResult {
   std::string err;
 };
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 ProcessResult run_program_in(const std::filesystem::path& directory, const std::string& program,
                              const std::string& arguments, const std::string& stdout_target) {
   std::string command = "cd '" + directory.string() + "' && '" + program + "' " + arguments +
@@ -107,27 +99,20 @@ ProcessResult run_program_in(const std::filesystem::path& directory, const std::
   int raw = std::system(command.c_str());
   ProcessResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", ""};
   if (stdout_target.find("..out") != std::string::npos) {
-    result.out = read_file(directory / "..out");
+    result.out = file_bytes((directory / "..out").string());
     std::filesystem::remove(directory / "..out");
   }
-  result.err = read_file(directory / "..err");
+  result.err = file_bytes((directory / "..err").string());
   std::filesystem::remove(directory / "..err");
   return result;
 }
 
 class CommandLineProcess : public testing::Test {
  protected:
-  void SetUp() override {
-    directory = std::filesystem::temp_directory_path() /
-                ("command_line_test_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
-  }
-  void TearDown() override { std::filesystem::remove_all(directory); }
-
   bool directory_is_empty() const { return std::filesystem::is_empty(directory); }
 
-  std::filesystem::path directory;
+  TempDir temp;
+  std::filesystem::path directory = temp.path;
 };
 
 TEST_F(CommandLineProcess, BothProgramsAnswerHelpVersionAndUnknownArguments) {

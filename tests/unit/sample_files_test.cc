@@ -3,7 +3,6 @@
 #include "tools/make_sample_files/sample_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -11,13 +10,12 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "records/values.h"
+#include "support/temp_dir.h"
 #include "tools/make_sample_files/mbf_encode.h"
 #include "tools/make_sample_files/sample_random.h"
 #include "tools/make_sample_files/sample_records.h"
@@ -105,22 +103,10 @@ TEST(SampleRecords, DateTextsHaveTheOldForm) {
   }
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
+// Each test works in a fresh directory of its own, with the files in a subdirectory
+// that the tool itself has to create.
 class SampleFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    directory = std::filesystem::temp_directory_path() /
-                ("sample_files_test_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(directory);
-  }
-  void TearDown() override { std::filesystem::remove_all(directory); }
-
   SampleOptions options(std::uint32_t records, std::uint64_t seed) const {
     SampleOptions o;
     o.records = records;
@@ -134,7 +120,8 @@ class SampleFiles : public testing::Test {
     ASSERT_TRUE(write_sample_files(o, error)) << error;
   }
 
-  std::filesystem::path directory;
+  TempDir temp;
+  std::filesystem::path directory = std::filesystem::path(temp.path) / "samples";
 };
 
 float number_at(const std::string& record, std::size_t offset) {
@@ -161,8 +148,8 @@ bool fits_16_bits(float value) {
 TEST_F(SampleFiles, RecordsHaveTheOldLayouts) {
   const int records = 2000;
   write(options(records, 1));
-  std::string person = read_file(directory / "PERSFILE");
-  std::string marriage = read_file(directory / "MARRFILE");
+  std::string person = file_bytes((directory / "PERSFILE").string());
+  std::string marriage = file_bytes((directory / "MARRFILE").string());
   ASSERT_EQ(person.size(), 256u * records);
   ASSERT_EQ(marriage.size(), 128u * records);
 
@@ -200,24 +187,27 @@ TEST_F(SampleFiles, RecordsHaveTheOldLayouts) {
 
 TEST_F(SampleFiles, TheSameSeedGivesTheSameFiles) {
   write(options(50, 42));
-  std::string first = read_file(directory / "PERSFILE") + read_file(directory / "MARRFILE");
+  std::string first =
+      file_bytes((directory / "PERSFILE").string()) + file_bytes((directory / "MARRFILE").string());
   SampleOptions again = options(50, 42);
   again.force = true;
   write(again);
-  EXPECT_EQ(read_file(directory / "PERSFILE") + read_file(directory / "MARRFILE"), first);
+  EXPECT_EQ(
+      file_bytes((directory / "PERSFILE").string()) + file_bytes((directory / "MARRFILE").string()),
+      first);
   SampleOptions other = options(50, 43);
   other.force = true;
   write(other);
-  EXPECT_NE(read_file(directory / "PERSFILE"), first.substr(0, 50 * 256));
+  EXPECT_NE(file_bytes((directory / "PERSFILE").string()), first.substr(0, 50 * 256));
 }
 
 TEST_F(SampleFiles, NothingIsOverwrittenWithoutForce) {
   std::filesystem::create_directories(directory);
-  std::ofstream(directory / "MARRFILE") << "keep me";
+  write_file_bytes((directory / "MARRFILE").string(), "keep me");
   std::string error;
   EXPECT_FALSE(write_sample_files(options(3, 1), error));
   EXPECT_NE(error.find("MARRFILE exists"), std::string::npos) << error;
-  EXPECT_EQ(read_file(directory / "MARRFILE"), "keep me");
+  EXPECT_EQ(file_bytes((directory / "MARRFILE").string()), "keep me");
   EXPECT_FALSE(std::filesystem::exists(directory / "PERSFILE"));  // not half done
 
   SampleOptions forced = options(3, 1);
