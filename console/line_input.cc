@@ -1,7 +1,79 @@
-// STUB: replaced by the line input.
+// The prompted line input: the prompt, a minimal line editor over put_character, and the
+// key wait that honours the break key.
 #include "console/line_input.h"
 
+#include <array>
+
+#include "console/screen.h"
 #include "frame/frame.h"
 
-KeyPress read_key() { return {}; }
-Text read_prompted_line(TextView, PromptFlags) { return Text(); }
+namespace {
+
+constexpr int BACKSPACE = 8;
+constexpr int ENTER = 13;
+constexpr int ESCAPE = 27;
+constexpr int CURSOR_LEFT_CODE = 29;
+constexpr int BLANK = 32;
+
+struct Line {
+  std::array<char, LINE_INPUT_MAX> codes;
+  int length = 0;
+};
+
+// Always one cell back, whatever the echo of the erased code did on the screen.
+void erase_last(Line& line) {
+  --line.length;
+  put_character(CURSOR_LEFT_CODE);
+  put_character(BLANK);
+  put_character(CURSOR_LEFT_CODE);
+}
+
+void append(Line& line, KeyPress key) {
+  if (line.length == LINE_INPUT_MAX) return;
+  line.codes[static_cast<std::size_t>(line.length++)] = static_cast<char>(key.character);
+  put_character(key.character);
+}
+
+}  // namespace
+
+KeyPress read_key() {
+  check_break();
+  KeyPress key;
+  for (;;) {
+    switch (console_device().wait_key(the_screen(), key)) {
+      case KeyWait::KEY:
+        return key;
+      case KeyWait::INTERRUPTED:
+        check_break();
+        break;
+      case KeyWait::END_OF_INPUT:
+        // No more keys can come: the run ends as if the break key had been pressed.
+        break_requested = 1;
+        check_break();
+        break;
+    }
+  }
+}
+
+Text read_prompted_line(TextView prompt, PromptFlags flags) {
+  put_characters(prompt);
+  if (!flags.no_question_mark) put_characters("? ");
+  set_cursor_visible(true);
+  Line line;
+  for (;;) {
+    KeyPress key = read_key();
+    if (key.character == BACKSPACE || key.key_code == KEY_CODE_CURSOR_LEFT) {
+      if (line.length > 0) erase_last(line);
+    } else if (key.character == ESCAPE) {
+      while (line.length > 0) erase_last(line);
+    } else if (key.character == ENTER) {
+      break;
+    } else {
+      append(line, key);
+    }
+    console_device().screen_changed(the_screen());
+  }
+  set_cursor_visible(false);
+  if (!flags.stay_on_line) end_line();
+  return Text(TextView(line.codes.data(), static_cast<std::size_t>(line.length)));
+}

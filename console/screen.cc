@@ -1,28 +1,248 @@
-// STUB: replaced by the screen model.
+// The screen model and its output rules: shown characters and the ten control codes,
+// wrapping with the deferred line break of rows 24-25, scrolling of rows 1-24 only.
 #include "console/screen.h"
 
+#include <algorithm>
+#include <new>
+
 #include "frame/frame.h"
+#include "platform/console_device.h"
+#include "records/number_text.h"
 
 namespace {
+
+constexpr int ILLEGAL_ARGUMENT = 5;
+constexpr int BLANK = 32;
+constexpr int LINE_END = 13;
+constexpr int TAB_WIDTH = 8;
+constexpr std::uint32_t SCROLL_AREA_ROWS = (1u << SCROLL_AREA_LAST_ROW) - 1;
+constexpr std::uint32_t ALL_ROWS = (1u << SCREEN_ROWS) - 1;
+
 TextScreen* screen = nullptr;
+
+void mark_row(TextScreen& s, int row) { s.dirty_rows |= 1u << (row - 1); }
+
+void place_cursor(TextScreen& s, int row, int column) {
+  if (s.cursor_row == row && s.cursor_column == column) return;
+  s.cursor_row = row;
+  s.cursor_column = column;
+  s.cursor_changed = true;
 }
 
-bool reserve_screen() {
-  screen = new TextScreen;
-  return true;
+void blank_row(TextScreen& s, int row) {
+  std::fill(std::begin(s.cells[row - 1]), std::end(s.cells[row - 1]),
+            ScreenCell{BLANK, s.current_attribute});
 }
+
+void scroll_up(TextScreen& s) {
+  std::copy(&s.cells[1][0], &s.cells[SCROLL_AREA_LAST_ROW][0], &s.cells[0][0]);
+  blank_row(s, SCROLL_AREA_LAST_ROW);
+  s.dirty_rows |= SCROLL_AREA_ROWS;
+}
+
+void clear_cells(TextScreen& s) {
+  for (int row = 1; row <= SCREEN_ROWS; ++row) blank_row(s, row);
+  s.dirty_rows |= ALL_ROWS;
+  place_cursor(s, 1, 1);
+}
+
+// Line end: the next row, or on rows 24 and 25 a scroll and column 1 of row 24.
+void next_line(TextScreen& s) {
+  if (s.cursor_row < SCROLL_AREA_LAST_ROW) {
+    place_cursor(s, s.cursor_row + 1, 1);
+    return;
+  }
+  scroll_up(s);
+  place_cursor(s, SCROLL_AREA_LAST_ROW, 1);
+}
+
+// Past column 80 on rows 24-25 the break waits for the next character when this one
+// ended the write, so a text ending in the last cell of row 24 does not scroll yet.
+void advance(TextScreen& s, bool last_of_write) {
+  if (s.cursor_column < SCREEN_COLUMNS) {
+    place_cursor(s, s.cursor_row, s.cursor_column + 1);
+  } else if (s.cursor_row < SCROLL_AREA_LAST_ROW) {
+    place_cursor(s, s.cursor_row + 1, 1);
+  } else if (last_of_write) {
+    place_cursor(s, SCROLL_AREA_LAST_ROW, 0);
+  } else {
+    scroll_up(s);
+    place_cursor(s, SCROLL_AREA_LAST_ROW, 1);
+  }
+}
+
+void show_code(TextScreen& s, int code, bool last_of_write) {
+  s.cells[s.cursor_row - 1][s.cursor_column - 1] =
+      ScreenCell{static_cast<std::uint8_t>(code), s.current_attribute};
+  mark_row(s, s.cursor_row);
+  advance(s, last_of_write);
+}
+
+void tab(TextScreen& s, bool last_of_write) {
+  int blanks = TAB_WIDTH - (s.cursor_column - 1) % TAB_WIDTH;
+  for (int i = 1; i <= blanks; ++i) show_code(s, BLANK, last_of_write && i == blanks);
+}
+
+void cursor_right(TextScreen& s) {
+  if (s.cursor_column < SCREEN_COLUMNS) {
+    place_cursor(s, s.cursor_row, s.cursor_column + 1);
+  } else if (s.cursor_row < SCROLL_AREA_LAST_ROW) {
+    place_cursor(s, s.cursor_row + 1, 1);
+  }
+}
+
+void cursor_left(TextScreen& s) {
+  if (s.cursor_column > 1) {
+    place_cursor(s, s.cursor_row, s.cursor_column - 1);
+  } else if (s.cursor_row > 1) {
+    place_cursor(s, s.cursor_row - 1, SCREEN_COLUMNS);
+  }
+}
+
+// Acts on a control code; false for a code that is shown as its glyph.
+bool control_code(TextScreen& s, int code, bool last_of_write) {
+  switch (code) {
+    case 7:
+      beep();
+      return true;
+    case 9:
+      tab(s, last_of_write);
+      return true;
+    case 10:
+    case 13:
+      next_line(s);
+      return true;
+    case 11:
+      place_cursor(s, 1, 1);
+      return true;
+    case 12:
+      clear_cells(s);
+      return true;
+    case 28:
+      cursor_right(s);
+      return true;
+    case 29:
+      cursor_left(s);
+      return true;
+    case 30:
+      if (s.cursor_row > 1) place_cursor(s, s.cursor_row - 1, s.cursor_column);
+      return true;
+    case 31:
+      if (s.cursor_row < SCROLL_AREA_LAST_ROW) place_cursor(s, s.cursor_row + 1, s.cursor_column);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A text that does not fit in the rest of the row starts on the next one, unless it
+// could not fit in any row.
+void fit_line(int length) {
+  const TextScreen& s = *screen;
+  if (length <= SCREEN_COLUMNS && s.cursor_column + length - 1 > SCREEN_COLUMNS) {
+    put_character(LINE_END);
+  }
+}
+
+void screen_written() { console_device().screen_changed(*screen); }
+
+}  // namespace
+
+bool reserve_screen() {
+  delete screen;
+  screen = new (std::nothrow) TextScreen;
+  return screen != nullptr;
+}
+
 void release_screen() {
   delete screen;
   screen = nullptr;
 }
+
 TextScreen& the_screen() { return *screen; }
-void put_character(int, bool) {}
-void put_characters(std::string_view) {}
-void write_text(std::string_view) {}
-void write_number(double) {}
-void end_line() {}
-void clear_screen() {}
-void move_cursor(int, int) {}
-void set_colour(int, int, int) {}
-void set_screen_mode(int, int, int, int, int) {}
-void beep() {}
+
+void put_character(int code, bool last_of_write) {
+  TextScreen& s = *screen;
+  if (s.cursor_column == 0) {
+    scroll_up(s);
+    place_cursor(s, SCROLL_AREA_LAST_ROW, 1);
+  }
+  if (!control_code(s, code, last_of_write)) show_code(s, code, last_of_write);
+}
+
+void put_characters(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    put_character(static_cast<std::uint8_t>(text[i]), i + 1 == text.size());
+  }
+}
+
+void write_text(std::string_view text) {
+  check_break();
+  fit_line(static_cast<int>(text.size()));
+  put_characters(text);
+  screen_written();
+}
+
+void write_number(double value) {
+  check_break();
+  Text form = format_number(value);
+  fit_line(form.length() + 1);
+  for (char c : form.view()) put_character(static_cast<std::uint8_t>(c), false);
+  put_character(BLANK, true);
+  screen_written();
+}
+
+void end_line() {
+  put_character(LINE_END);
+  screen_written();
+}
+
+void clear_screen() {
+  clear_cells(*screen);
+  screen_written();
+}
+
+void move_cursor(int row, int column) {
+  if (row < 1 || row > SCREEN_ROWS || column < 1 || column > SCREEN_COLUMNS) {
+    report_error(ILLEGAL_ARGUMENT);
+  }
+  place_cursor(*screen, row, column);
+}
+
+void set_colour(int foreground, int background, int given_mask) {
+  TextScreen& s = *screen;
+  if ((given_mask & COLOUR_FOREGROUND_GIVEN) != 0) {
+    if (foreground < 0 || foreground > 31) report_error(ILLEGAL_ARGUMENT);
+    // 16-31 are the same colours blinking.
+    int blink = foreground >= 16 ? 0x80 : 0;
+    s.current_attribute =
+        static_cast<TextAttribute>((s.current_attribute & 0x70) | blink | (foreground & 0x0F));
+  }
+  if ((given_mask & COLOUR_BACKGROUND_GIVEN) != 0) {
+    if (background < 0 || background > 15) report_error(ILLEGAL_ARGUMENT);
+    s.current_attribute =
+        static_cast<TextAttribute>((s.current_attribute & 0x8F) | ((background & 0x07) << 4));
+  }
+}
+
+// The console is always an 80 x 25 colour text screen with a single page, so a valid
+// request changes nothing; only text mode can be had.
+void set_screen_mode(int mode, int colour_switch, int active_page, int shown_page, int given_mask) {
+  (void)colour_switch;
+  if ((given_mask & MODE_GIVEN) != 0 && mode != 0) report_error(ILLEGAL_ARGUMENT);
+  if ((given_mask & ACTIVE_PAGE_GIVEN) != 0 && (active_page < 0 || active_page > 3)) {
+    report_error(ILLEGAL_ARGUMENT);
+  }
+  if ((given_mask & SHOWN_PAGE_GIVEN) != 0 && (shown_page < 0 || shown_page > 3)) {
+    report_error(ILLEGAL_ARGUMENT);
+  }
+}
+
+void set_cursor_visible(bool visible) {
+  TextScreen& s = *screen;
+  if (s.cursor_visible == visible) return;
+  s.cursor_visible = visible;
+  s.cursor_changed = true;
+}
+
+void beep() { ++screen->beeps_requested; }

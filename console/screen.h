@@ -63,8 +63,10 @@ constexpr int MODE_GIVEN = 8;
 constexpr int COLOUR_SWITCH_GIVEN = 4;
 constexpr int ACTIVE_PAGE_GIVEN = 2;
 constexpr int SHOWN_PAGE_GIVEN = 1;
-void set_screen_mode(int mode, int colour_switch, int active_page, int shown_page,
-                     int given_mask);
+void set_screen_mode(int mode, int colour_switch, int active_page, int shown_page, int given_mask);
+
+// Shows or hides the cursor; a change counts as `cursor_changed`.
+void set_cursor_visible(bool visible);
 
 // Requests the bell: counted in beeps_requested, which the device sounds and clears.
 void beep();
