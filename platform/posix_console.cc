@@ -1,4 +1,304 @@
-// STUB: replaced by the terminal and headless console.
+// The console of a real process. With a terminal on standard output the screen is drawn
+// there as it changes (at a bounded rate, never blocking the run); with a terminal on
+// standard input keys are read from it in the program's own mode. Without one, keys are
+// the bytes of standard input and the final screen goes to standard output as text.
 #include "platform/posix_console.h"
 
-std::unique_ptr<ConsoleDevice> open_posix_console() { return nullptr; }
+#include <errno.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/screen.h"
+#include "frame/frame.h"
+#include "platform/key_decoder.h"
+#include "platform/signals.h"
+#include "platform/terminal_modes.h"
+#include "platform/terminal_renderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// About 60 frames a second while the run goes on without waiting.
+constexpr auto FRAME_INTERVAL = std::chrono::milliseconds(16);
+// How long the last frame may take to go out to a terminal that does not read it.
+constexpr int GIVE_BACK_WAIT_MS = 2000;
+constexpr int KEY_FD = 0;
+constexpr int SCREEN_FD = 1;
+
+struct PosixConsole : ConsoleDevice {
+  bool taken = false;
+  bool keys_from_terminal = false;
+  bool draw = false;  // standard output is a terminal
+  int out_fd = -1;
+  bool own_out_fd = false;
+  bool terminal_gone = false;  // a write met a closed terminal
+  TerminalStyle style;
+  TerminalShadow shadow;
+  std::string frame;
+  std::string unsent;  // the part of a frame the terminal has not taken yet
+  bool bell = false;
+  Clock::time_point last_frame{};
+  KeyDecoder decoder;
+  bool input_ended = false;
+
+  ~PosixConsole() override;
+  std::string take_over() override;
+  void screen_changed(TextScreen& screen) override;
+  KeyWait wait_key(TextScreen& screen, KeyPress& key) override;
+  void discard_typeahead() override;
+  void sound_beep() override;
+  void give_back(TextScreen& screen) override;
+};
+
+bool locale_is_utf8() {
+  std::string previous = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "");
+  std::string codeset = nl_langinfo(CODESET);
+  // The rest of the program keeps the C character classes.
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return codeset == "UTF-8" || codeset == "utf8";
+}
+
+bool terminal_takes_true_colour() {
+  const char* colorterm = std::getenv("COLORTERM");
+  if (colorterm == nullptr) return false;
+  return std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0;
+}
+
+// The terminal's size; 80 x 25 when it does not say.
+void read_size(int fd, TerminalStyle& style) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    style.rows = SCREEN_ROWS;
+    style.columns = SCREEN_COLUMNS;
+    return;
+  }
+  style.rows = size.ws_row;
+  style.columns = size.ws_col;
+}
+
+// A file description of our own for the terminal, so that writing without blocking
+// does not change the shell's standard output.
+int open_screen_fd(bool& own) {
+  const char* name = ttyname(SCREEN_FD);
+  int fd = name != nullptr ? open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+  own = fd >= 0;
+  return own ? fd : SCREEN_FD;
+}
+
+// Writes what the terminal takes now; true when all of `bytes` went out. A closed
+// terminal takes everything (into nothing).
+bool write_some(PosixConsole& console, std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    ssize_t put = write(console.out_fd, bytes.data() + sent, bytes.size() - sent);
+    if (put > 0) {
+      sent += static_cast<std::size_t>(put);
+    } else if (put < 0 && errno == EINTR) {
+      continue;
+    } else if (put < 0 && errno == EAGAIN) {
+      break;
+    } else {
+      console.terminal_gone = true;
+      sent = bytes.size();
+    }
+  }
+  bytes.erase(0, sent);
+  return bytes.empty();
+}
+
+// Waits for the terminal to take the unsent bytes, at most `wait_ms` without progress.
+void flush_unsent(PosixConsole& console, int wait_ms) {
+  while (!console.unsent.empty() && !console.terminal_gone) {
+    std::size_t before = console.unsent.size();
+    if (write_some(console, console.unsent)) return;
+    if (console.unsent.size() < before) continue;
+    pollfd fd{console.out_fd, POLLOUT, 0};
+    if (poll(&fd, 1, wait_ms) <= 0) return;
+  }
+}
+
+// Renders and writes one frame without waiting. While an earlier frame is still going
+// out no new one is made; the model keeps its change marks for the next.
+void send_frame(PosixConsole& console, TextScreen& screen) {
+  if (!console.draw || console.terminal_gone) return;
+  if (!console.unsent.empty() && !write_some(console, console.unsent)) return;
+  console.frame.clear();
+  if (console.bell) console.frame += '\a';
+  console.bell = false;
+  render_frame(screen, console.shadow, console.style, console.frame);
+  console.last_frame = Clock::now();
+  if (!write_some(console, console.frame)) console.unsent.swap(console.frame);
+}
+
+void write_all_blocking(int fd, const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    ssize_t put = write(fd, bytes.data() + sent, bytes.size() - sent);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    sent += static_cast<std::size_t>(put);
+  }
+}
+
+// Hands the terminal back for a while (a stop) or for good.
+void leave_terminal(PosixConsole& console, TextScreen& screen) {
+  if (console.draw && !console.terminal_gone) {
+    send_frame(console, screen);
+    flush_unsent(console, GIVE_BACK_WAIT_MS);
+    console.frame.clear();
+    render_give_back(screen, console.shadow, console.style, console.frame);
+    console.unsent += console.frame;
+    flush_unsent(console, GIVE_BACK_WAIT_MS);
+  }
+  restore_terminal_modes();
+}
+
+void handle_signal_events(PosixConsole& console, TextScreen& screen) {
+  if (take_stop_request()) {
+    leave_terminal(console, screen);
+    stop_this_process();
+  }
+  if (take_resume()) {
+    // Whoever ran while we were stopped may have changed the modes and the screen.
+    enter_program_modes();
+    if (console.draw) read_size(console.out_fd, console.style);
+    invalidate_shadow(console.shadow);
+  }
+  if (take_resize()) {
+    if (console.draw) read_size(console.out_fd, console.style);
+    invalidate_shadow(console.shadow);
+  }
+}
+
+void end_of_input(PosixConsole& console) {
+  decode_time_passed(console.decoder);  // a lone Escape at the very end is still a key
+  console.input_ended = true;
+}
+
+void read_keys(PosixConsole& console) {
+  char buffer[256];
+  ssize_t got = read(KEY_FD, buffer, sizeof buffer);
+  if (got > 0) {
+    decode_bytes(console.decoder, std::string_view(buffer, static_cast<std::size_t>(got)));
+  } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+    end_of_input(console);  // the end of a pipe, or a terminal that closed (EIO)
+  }
+}
+
+PosixConsole::~PosixConsole() {
+  // The last resort when the frame did not give the console back.
+  if (taken) {
+    restore_terminal_modes();
+    forget_terminal_modes();
+    remove_console_signals();
+  }
+  if (own_out_fd) close(out_fd);
+}
+
+std::string PosixConsole::take_over() {
+  keys_from_terminal = isatty(KEY_FD) != 0;
+  draw = isatty(SCREEN_FD) != 0;
+  if (draw) {
+    read_size(SCREEN_FD, style);
+    if (style.rows < SCREEN_ROWS || style.columns < SCREEN_COLUMNS) {
+      return std::string(program_invocation_short_name) +
+             " needs a terminal of at least 80 columns and 25 rows; this one has " +
+             std::to_string(style.columns) + " x " + std::to_string(style.rows) + "\n";
+    }
+    style.utf8 = locale_is_utf8();
+    style.true_colour = terminal_takes_true_colour();
+    out_fd = open_screen_fd(own_out_fd);
+  }
+  if (keys_from_terminal && save_terminal_modes(KEY_FD)) enter_program_modes();
+  arm_last_resort_restore(draw ? out_fd : -1);
+  install_console_signals();
+  invalidate_shadow(shadow);
+  taken = true;
+  return "";
+}
+
+void PosixConsole::screen_changed(TextScreen& screen) {
+  if (signal_events_pending()) handle_signal_events(*this, screen);
+  if (screen.beeps_requested != 0) {
+    bell = true;
+    screen.beeps_requested = 0;
+  }
+  if (!draw) {
+    screen.dirty_rows = 0;
+    screen.cursor_changed = false;
+    return;
+  }
+  if (!bell && Clock::now() - last_frame < FRAME_INTERVAL) return;
+  send_frame(*this, screen);
+}
+
+KeyWait PosixConsole::wait_key(TextScreen& screen, KeyPress& key) {
+  if (signal_events_pending()) handle_signal_events(*this, screen);
+  if (screen.beeps_requested != 0) {
+    bell = true;
+    screen.beeps_requested = 0;
+  }
+  send_frame(*this, screen);
+  while (true) {
+    if (break_requested != 0) return KeyWait::INTERRUPTED;
+    if (take_key(decoder, key)) return KeyWait::KEY;
+    if (input_ended) {
+      break_requested = 1;
+      return KeyWait::END_OF_INPUT;
+    }
+    pollfd fds[3] = {{signal_wake_fd(), POLLIN, 0}, {KEY_FD, POLLIN, 0}, {-1, POLLOUT, 0}};
+    if (!unsent.empty() && !terminal_gone) fds[2].fd = out_fd;
+    // Only a terminal can be timed: a pipe answers a lone Escape with more bytes or its end.
+    int timeout = keys_from_terminal && decoder_waiting(decoder) ? ESCAPE_WAIT_MS : -1;
+    int ready = poll(fds, 3, timeout);
+    if (ready < 0) {
+      if (errno != EINTR) end_of_input(*this);
+    } else if (ready == 0) {
+      decode_time_passed(decoder);
+    } else {
+      if (fds[0].revents != 0) drain_signal_wakes();
+      if (fds[1].revents != 0) read_keys(*this);
+      if (fds[2].revents != 0) flush_unsent(*this, 0);
+    }
+    if (signal_events_pending()) handle_signal_events(*this, screen);
+    send_frame(*this, screen);
+  }
+}
+
+void PosixConsole::discard_typeahead() {
+  if (keys_from_terminal) tcflush(KEY_FD, TCIFLUSH);
+  discard_keys(decoder);
+}
+
+void PosixConsole::sound_beep() {
+  if (!draw || terminal_gone) return;
+  unsent += '\a';
+  write_some(*this, unsent);
+}
+
+void PosixConsole::give_back(TextScreen& screen) {
+  if (!taken) return;
+  leave_terminal(*this, screen);
+  if (!draw) write_all_blocking(SCREEN_FD, screen_as_text(screen));
+  forget_terminal_modes();
+  remove_console_signals();
+  if (own_out_fd) close(out_fd);
+  own_out_fd = false;
+  taken = false;
+}
+
+}  // namespace
+
+std::unique_ptr<ConsoleDevice> open_posix_console() { return std::make_unique<PosixConsole>(); }

@@ -1,0 +1,110 @@
+// Signal handlers and the self-pipe that wakes the key wait.
+#include "platform/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "frame/frame.h"
+
+namespace {
+
+volatile sig_atomic_t stop_requested = 0;
+volatile sig_atomic_t resumed = 0;
+volatile sig_atomic_t resized = 0;
+int wake_pipe[2] = {-1, -1};
+
+constexpr int BREAK_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int HANDLED[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int HANDLED_COUNT = sizeof HANDLED / sizeof HANDLED[0];
+struct sigaction found_actions[HANDLED_COUNT];
+bool installed = false;
+
+void wake() {
+  int saved_errno = errno;
+  if (wake_pipe[1] >= 0) (void)!write(wake_pipe[1], "", 1);
+  errno = saved_errno;
+}
+
+void on_break(int) {
+  break_requested = 1;
+  wake();
+}
+
+void on_stop(int) {
+  stop_requested = 1;
+  wake();
+}
+
+void on_continue(int) {
+  resumed = 1;
+  wake();
+}
+
+void on_resize(int) {
+  resized = 1;
+  wake();
+}
+
+void handle(int signal_number, void (*handler)(int), struct sigaction* found) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a wait returns at once
+  sigaction(signal_number, &action, found);
+}
+
+bool take(volatile sig_atomic_t& flag) {
+  if (flag == 0) return false;
+  flag = 0;
+  return true;
+}
+
+}  // namespace
+
+bool install_console_signals() {
+  if (installed) return true;
+  if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  stop_requested = 0;
+  resumed = 0;
+  resized = 0;
+  for (int i = 0; i < HANDLED_COUNT; ++i) {
+    int s = HANDLED[i];
+    bool is_break = false;
+    for (int b : BREAK_SIGNALS) is_break = is_break || b == s;
+    void (*handler)(int) = is_break       ? on_break
+                           : s == SIGTSTP ? on_stop
+                           : s == SIGCONT ? on_continue
+                                          : on_resize;
+    handle(s, handler, &found_actions[i]);
+  }
+  installed = true;
+  return true;
+}
+
+void remove_console_signals() {
+  if (!installed) return;
+  for (int i = 0; i < HANDLED_COUNT; ++i) sigaction(HANDLED[i], &found_actions[i], nullptr);
+  close(wake_pipe[0]);
+  close(wake_pipe[1]);
+  wake_pipe[0] = wake_pipe[1] = -1;
+  installed = false;
+}
+
+int signal_wake_fd() { return wake_pipe[0]; }
+
+void drain_signal_wakes() {
+  char buffer[64];
+  while (wake_pipe[0] >= 0 && read(wake_pipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+bool signal_events_pending() { return (stop_requested | resumed | resized) != 0; }
+bool take_stop_request() { return take(stop_requested); }
+bool take_resume() { return take(resumed); }
+bool take_resize() { return take(resized); }
+
+// SIGTSTP is discarded in an orphaned process group; SIGSTOP never is.
+void stop_this_process() { raise(SIGSTOP); }

@@ -1,0 +1,23 @@
+// The console's signals: the break key and its kin, stop and resume, resize. Handlers
+// only set flags and wake a key wait through a self-pipe.
+#pragma once
+
+// Installs the handlers (keeping the ones found, for remove_console_signals). SIGINT,
+// SIGTERM, SIGHUP and SIGQUIT set break_requested; SIGTSTP asks for a stop; SIGCONT and
+// SIGWINCH ask for a repaint.
+bool install_console_signals();
+void remove_console_signals();
+
+// Readable after any of the signals; drained by drain_signal_wakes.
+int signal_wake_fd();
+void drain_signal_wakes();
+
+// Cheap enough for every screen change: one load of each flag.
+bool signal_events_pending();
+bool take_stop_request();
+bool take_resume();
+bool take_resize();
+
+// Stops the process the way Ctrl-Z would, even in an orphaned process group; returns
+// once it is continued.
+void stop_this_process();

@@ -1,0 +1,17 @@
+// The terminal's modes: saved when the console is taken over, the program's own mode
+// (no canonical lines, no echo, signal keys kept), and the restore on every way out,
+// including a last-resort one at exit and on a fatal signal.
+#pragma once
+
+// Saves the modes of `fd`; false when it is not a terminal.
+bool save_terminal_modes(int fd);
+// Non-canonical, no echo, one byte at a time; ISIG stays on for Ctrl-C and Ctrl-Z.
+void enter_program_modes();
+// Puts the saved modes back (does nothing when none were saved).
+void restore_terminal_modes();
+// Forgets the saved modes: the console has been given back.
+void forget_terminal_modes();
+
+// Until forget_terminal_modes, an exit or a fatal signal restores the modes and writes
+// default colours and a shown cursor to `output_fd` (-1 for none).
+void arm_last_resort_restore(int output_fd);
