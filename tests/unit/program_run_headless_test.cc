@@ -1,0 +1,125 @@
+// The built programs run headless: typed lines from a pipe, the files they leave, the
+// final screen as text on standard output and the exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "program_run_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Headless {
+  int status;
+  std::string output;
+};
+
+// Runs `program` in the current directory with `input` on its standard input.
+Headless run_headless(const char* program, const std::string& input) {
+  write_file_bytes("keys.txt", input);
+  std::string command = std::string("'") + program + "' <keys.txt >screen.txt 2>errors.txt";
+  int wait_status = std::system(command.c_str());
+  int status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  return {status, file_bytes("screen.txt")};
+}
+
+std::string old_person(const std::string& name) {
+  return patched(zeros(256), 5, name + spaces(20 - static_cast<int>(name.size())));
+}
+
+std::string old_marriage(const std::string& text) {
+  return patched(zeros(128), 31, text + spaces(18 - static_cast<int>(text.size())));
+}
+
+TEST(Headless, PersonConvertsThreeRecords) {
+  TempDir dir;
+  write_file_bytes("persfile", old_person("ANNA") + old_person("BERT") + old_person("CARL"));
+  Headless run = run_headless(PERSON_CONVERT_PATH, "NEWDATA\n3\n");
+  EXPECT_EQ(run.status, 0);
+  std::string written = file_bytes("NEWDATA.PER");
+  ASSERT_EQ(written.size(), 450u);
+  EXPECT_EQ(written.substr(0, 8), bytes_of({4, 0}) + "ANNA" + spaces(2));
+  EXPECT_EQ(written.substr(300, 8), bytes_of({4, 0}) + "CARL" + spaces(2));
+}
+
+TEST(Headless, MarriageConvertsThreeRecords) {
+  TempDir dir;
+  write_file_bytes("marrfile", old_marriage("ANNA") + old_marriage("BERT") + old_marriage("CARL"));
+  Headless run = run_headless(MARRIAGE_CONVERT_PATH, "NEWDATA\n3\n");
+  EXPECT_EQ(run.status, 0);
+  std::string written = file_bytes("NEWDATA.MAR");
+  ASSERT_EQ(written.size(), 375u);
+  EXPECT_EQ(written.substr(250 + 35, 6), "CARL  ");
+  EXPECT_EQ(written.substr(370, 5), zeros(5));
+}
+
+// Ends that leave the screen as the run drew it: its text is on standard output.
+TEST(Headless, EndsAndTheScreenTheyLeave) {
+  std::string person_overflow = patched(old_person("ANNA"), 62, bytes_of({0x00, 0x00, 0x00, 0x90}));
+  std::string marriage_overflow =
+      patched(old_marriage("ANNA"), 0, bytes_of({0x00, 0x40, 0x1C, 0x90}));
+  struct Case {
+    const char* program;
+    const char* source;
+    std::string source_bytes;
+    const char* input;
+    int status;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {PERSON_CONVERT_PATH,
+       "persfile",
+       "",
+       "NEWDATA\n0\n",
+       0,
+       {"[  PERSON CONVERSION PROGRAM  ]", "ENTER TARGET FILE NAME : NEWDATA",
+        "ENTER NUMBER OF RECORDS IN PERSFILE : 0", "CONVERTING RECORD NO.:"}},
+      {PERSON_CONVERT_PATH,
+       "persfile",
+       person_overflow,
+       "NEWDATA\n1\n",
+       1,
+       {"CONVERTING RECORD NO. 1", "Error 6  at pgm-ctr: 610"}},
+      {PERSON_CONVERT_PATH, "persfile", "", "nodir/x\n1\n", 1, {"Error 76  at pgm-ctr: 160"}},
+      {PERSON_CONVERT_PATH,
+       "persfile",
+       "",
+       "NEWDATA\n",
+       130,
+       {"ENTER NUMBER OF RECORDS IN PERSFILE :"}},
+      {MARRIAGE_CONVERT_PATH,
+       "marrfile",
+       "",
+       "NEWDATA\n0\n",
+       0,
+       {"[ CONVERT MARRIAGE PROGRAM  ]", "ENTER NAME OF TARGET MARRIAGE FILE :NEWDATA",
+        "ENTER NUMBER OF REC.IN MARRIAGE FILE :0", "COVERTING RECORD NO.:"}},
+      {MARRIAGE_CONVERT_PATH,
+       "marrfile",
+       marriage_overflow,
+       "NEWDATA\n1\n",
+       1,
+       {"COVERTING RECORD NO 1", "Error 6  at pgm-ctr: 540"}},
+      {MARRIAGE_CONVERT_PATH,
+       "marrfile",
+       "",
+       "NEWDATA\n",
+       130,
+       {"ENTER NUMBER OF REC.IN MARRIAGE FILE :"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " with " + c.input);
+    TempDir dir;
+    if (!c.source_bytes.empty()) write_file_bytes(c.source, c.source_bytes);
+    Headless run = run_headless(c.program, c.input);
+    EXPECT_EQ(run.status, c.status);
+    for (const std::string& text : c.shown) {
+      EXPECT_NE(run.output.find(text), std::string::npos) << text << " in\n" << run.output;
+    }
+    // Nothing was converted: the record of the failing turn is never written.
+    EXPECT_EQ(file_bytes(std::string("NEWDATA") + (c.source[0] == 'p' ? ".PER" : ".MAR")), "");
+  }
+}
+
+}  // namespace
