@@ -1,0 +1,71 @@
+// marriage_convert on a pseudo-terminal: Ctrl-C during a long record loop, and the error
+// line that stays on the terminal after the program has ended.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "support/pty_harness.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string zeros(std::size_t n) { return std::string(n, '\0'); }
+std::string spaces(std::size_t n) { return std::string(n, ' '); }
+
+// The new record for an old record of 128 zero bytes, field by field.
+const std::string NEW_FROM_ZEROS =
+    zeros(10) + spaces(25) + zeros(18) + spaces(7) + zeros(16) + spaces(9) + zeros(35) + zeros(5);
+
+// True once row 16 shows a file length of at least `bytes` after "FILE LENGTH:".
+std::function<bool(const PtySession&)> shows_length_of_at_least(long bytes) {
+  return [bytes](const PtySession& session) {
+    std::string row = pty_row_text(session, 16);
+    std::size_t at = row.find("FILE LENGTH: ");
+    if (at == std::string::npos) return false;
+    return std::atol(row.c_str() + at + 13) >= bytes;
+  };
+}
+
+PtySessionPtr start_in(const TempDir& dir) {
+  PtyOptions options;
+  options.working_directory = dir.path;
+  return pty_start({MARRIAGE_CONVERT_PATH}, options);
+}
+
+TEST(MarriageTerminal, CtrlCDuringTheLoopLeavesWholeRecordsAndExits130) {
+  TempDir dir;
+  auto session = start_in(dir);
+  ASSERT_TRUE(pty_wait_for_text(*session, 9, "ENTER NAME OF TARGET MARRIAGE FILE :"))
+      << pty_screen_text(*session);
+  pty_send(*session, "NEWDATA\r");
+  ASSERT_TRUE(pty_wait_for_text(*session, 10, "ENTER NUMBER OF REC.IN MARRIAGE FILE :"));
+  pty_send(*session, "1000000\r");
+  ASSERT_TRUE(pty_wait_for(*session, shows_length_of_at_least(1250))) << pty_screen_text(*session);
+  pty_send(*session, "\x03");
+  ASSERT_EQ(pty_wait_exit(*session, 20000), 130) << pty_screen_text(*session);
+
+  std::string written = file_bytes(dir.path + "/NEWDATA.MAR");
+  ASSERT_GE(written.size(), 1250u);
+  ASSERT_LT(written.size(), 1000000u * 125u);
+  ASSERT_EQ(written.size() % 125, 0u);
+  for (std::size_t at = 0; at < written.size(); at += 125) {
+    ASSERT_EQ(written.substr(at, 125), NEW_FROM_ZEROS) << "record at " << at;
+  }
+  // The run's display stays: the screen was neither reset nor cleared.
+  EXPECT_NE(pty_screen_text(*session).find("COVERTING RECORD NO"), std::string::npos);
+}
+
+TEST(MarriageTerminal, ErrorLineStaysAfterTheEnd) {
+  TempDir dir;
+  auto session = start_in(dir);
+  ASSERT_TRUE(pty_wait_for_text(*session, 9, "ENTER NAME OF TARGET MARRIAGE FILE :"));
+  pty_send(*session, "nodir/x\r3\r");
+  EXPECT_EQ(pty_wait_exit(*session), 1);
+  EXPECT_NE(pty_screen_text(*session).find("Error 76  at pgm-ctr: 160"), std::string::npos)
+      << pty_screen_text(*session);
+  EXPECT_FALSE(pty_used_alternate_screen(*session));
+}
+
+}  // namespace
