@@ -394,7 +394,7 @@ def main():
 
     if not os.access(TIME_TOOL, os.X_OK):
         raise BenchFailure(TIME_TOOL + " is needed for the peak memory (package: time)")
-    binaries = {p["name"]: os.path.join(args.build, p["name"]) for p in PROGRAMS}
+    binaries = {p["name"]: os.path.abspath(os.path.join(args.build, p["name"])) for p in PROGRAMS}
     for name, path in binaries.items():
         if not os.access(path, os.X_OK):
             raise BenchFailure("%s is not built at %s (make release)" % (name, path))
