@@ -1,0 +1,243 @@
+// The console on a real terminal, through the probe program: the title screen, line
+// editing, the break key, the size refusal, the error line, stop and resume, hang-up.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
+
+#include "support/pty_harness.h"
+
+namespace {
+
+constexpr PtyColour BLUE{0x00, 0x00, 0xAA};
+constexpr PtyColour RED{0xAA, 0x00, 0x00};
+constexpr PtyColour YELLOW{0xFF, 0xFF, 0x55};
+constexpr PtyColour LIGHT_GREY{0xAA, 0xAA, 0xAA};
+constexpr PtyColour BLACK{0x00, 0x00, 0x00};
+constexpr char PROMPT[] = "ENTER TARGET FILE NAME :";
+constexpr int ECHO_COLUMN = 37;  // the cell after the prompt at row 10, column 12
+
+PtySessionPtr start_probe(const char* mode = nullptr, const PtyOptions& options = {}) {
+  std::vector<std::string> argv = {CONSOLE_PROBE_PATH};
+  if (mode != nullptr) argv.push_back(mode);
+  return pty_start(argv, options);
+}
+
+// Starts the probe and waits for its prompt with the cursor after it.
+PtySessionPtr probe_at_prompt(const char* mode = nullptr, const PtyOptions& options = {}) {
+  PtySessionPtr session = start_probe(mode, options);
+  bool ready = pty_wait_for(*session, [](const PtySession& s) {
+    return pty_row_text(s, 10).find(PROMPT) != std::string::npos && pty_cursor_visible(s) &&
+           pty_cursor_column(s) == ECHO_COLUMN;
+  });
+  EXPECT_TRUE(ready) << pty_screen_text(*session);
+  return session;
+}
+
+bool cursor_at(PtySession& session, int row, int column) {
+  return pty_wait_for(session, [&](const PtySession& s) {
+    return pty_cursor_row(s) == row && pty_cursor_column(s) == column;
+  });
+}
+
+void expect_modes_restored(const PtySession& session) {
+  EXPECT_TRUE(pty_modes_equal(pty_modes_now(session), pty_modes_at_start(session)));
+}
+
+// Columns `first` to `last` of a row, trailing blanks trimmed.
+std::string cells_text(const PtySession& session, int row, int first, int last) {
+  std::string text;
+  for (int column = first; column <= last; ++column) {
+    char32_t c = pty_cell(session, row, column).character;
+    text += c < 0x80 ? static_cast<char>(c) : '?';
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// What the prompt line of the probe shows inside the frame.
+std::string prompt_line(const PtySession& session) { return cells_text(session, 10, 12, 69); }
+
+bool prompt_line_is(PtySession& session, const std::string& wanted) {
+  return pty_wait_for(session, [&](const PtySession& s) { return prompt_line(s) == wanted; });
+}
+
+TEST(ConsoleProbe, ShowsTheTitleScreenInItsColoursAndThePromptWithTheCursor) {
+  PtySessionPtr session = probe_at_prompt();
+  std::string top = pty_row_text(*session, 5);
+  EXPECT_EQ(top, "         ╔══════════════[  PERSON CONVERSION PROGRAM  ]══════════════╗");
+  EXPECT_EQ(pty_row_text(*session, 20),
+            "         ╚═══════════════════════════════════════════════════════════╝");
+  EXPECT_EQ(pty_cell(*session, 12, 10).character, U'║');
+
+  PtyCell corner = pty_cell(*session, 5, 10);
+  EXPECT_EQ(corner.foreground, RED);
+  EXPECT_EQ(corner.background, BLUE);
+  PtyCell title = pty_cell(*session, 5, 25);
+  EXPECT_EQ(title.character, U'[');
+  EXPECT_EQ(title.foreground, YELLOW);
+  EXPECT_EQ(pty_cell(*session, 10, 12).foreground, YELLOW);
+  PtyCell blank = pty_cell(*session, 25, 80);
+  EXPECT_EQ(blank.character, U' ');
+  EXPECT_EQ(blank.background, BLUE);
+  EXPECT_EQ(pty_cursor_row(*session), 10);
+  EXPECT_FALSE(pty_used_alternate_screen(*session));
+
+  pty_send(*session, "\r");
+  EXPECT_EQ(pty_wait_exit(*session), 0);
+}
+
+TEST(ConsoleProbe, EditsTheLineWithBackspaceCursorLeftEscapeAndFunctionKeys) {
+  PtySessionPtr session = probe_at_prompt();
+  // Backspace (DEL), cursor left, a function key (one blank cell), both Backspace forms.
+  pty_send(*session,
+           "abc\x7f"
+           "d\x1b[D\x1bOPx\x08y");
+  ASSERT_TRUE(prompt_line_is(*session, "ENTER TARGET FILE NAME : ab y")) << prompt_line(*session);
+  EXPECT_TRUE(cursor_at(*session, 10, ECHO_COLUMN + 4));
+
+  // A lone Escape, after the wait for a sequence, erases the whole line.
+  pty_send(*session, "\x1b");
+  ASSERT_TRUE(prompt_line_is(*session, "ENTER TARGET FILE NAME :")) << prompt_line(*session);
+  EXPECT_TRUE(cursor_at(*session, 10, ECHO_COLUMN));
+
+  pty_send(*session, "q\x1b[1;5Dz\x1b[24~\r");
+  ASSERT_TRUE(pty_wait_for_text(*session, 12, "TYPED:z"));
+  EXPECT_EQ(pty_wait_exit(*session), 0);
+  expect_modes_restored(*session);
+  EXPECT_TRUE(pty_cursor_visible(*session));
+}
+
+TEST(ConsoleProbe, KeepsThe255FirstOf300KeysAndCtrlLClearsTheScreen) {
+  PtySessionPtr session = probe_at_prompt();
+  pty_send(*session, std::string(300, 'k'));
+  // 255 echoes from row 10, column 37 end at row 13, column 51.
+  ASSERT_TRUE(cursor_at(*session, 13, 52)) << pty_screen_text(*session);
+  // Three erased make room for Ctrl-L and two more.
+  pty_send(*session,
+           "\x7f\x7f\x7f\x0c"
+           "ab");
+  ASSERT_TRUE(cursor_at(*session, 1, 3));
+  EXPECT_EQ(pty_row_text(*session, 1), "ab");
+  EXPECT_EQ(pty_row_text(*session, 5), "");
+  pty_send(*session, "\r");
+  EXPECT_EQ(pty_wait_exit(*session), 0);
+}
+
+TEST(ConsoleProbe, CtrlCAtThePromptEndsWithThePromptAndTypingOnScreen) {
+  PtySessionPtr session = probe_at_prompt();
+  pty_send(*session, "abc");
+  ASSERT_TRUE(cursor_at(*session, 10, ECHO_COLUMN + 3));
+  pty_send(*session, "\x03");
+  EXPECT_EQ(pty_wait_exit(*session), 130);
+  EXPECT_EQ(prompt_line(*session), "ENTER TARGET FILE NAME : abc");
+  EXPECT_EQ(pty_row_text(*session, 12).find("TYPED"), std::string::npos);
+  expect_modes_restored(*session);
+  EXPECT_TRUE(pty_cursor_visible(*session));
+}
+
+TEST(ConsoleProbe, HangUpAndTerminateEndLikeTheBreakKey) {
+  for (int signal_number : {SIGHUP, SIGTERM}) {
+    PtySessionPtr session = probe_at_prompt();
+    pty_signal(*session, signal_number);
+    EXPECT_EQ(pty_wait_exit(*session), 130) << signal_number;
+    expect_modes_restored(*session);
+  }
+}
+
+TEST(ConsoleProbe, ATerminalOfTwentyFourRowsIsRefusedUntouched) {
+  PtyOptions options;
+  options.rows = 24;
+  PtySessionPtr session = start_probe(nullptr, options);
+  EXPECT_EQ(pty_wait_exit(*session), 1);
+  EXPECT_EQ(pty_output(*session),
+            "console_probe needs a terminal of at least 80 columns and 25 rows; this one has 80 "
+            "x 24\r\n");
+  expect_modes_restored(*session);
+}
+
+TEST(ConsoleProbe, TheErrorLineStaysOnScreenInLightGreyAfterTheEnd) {
+  PtySessionPtr session = probe_at_prompt("error");
+  pty_send(*session, "x\r");
+  EXPECT_EQ(pty_wait_exit(*session), 1);
+  // The prompt's line end took the cursor to row 11; the error line goes below it.
+  EXPECT_EQ(pty_row_text(*session, 12).rfind("Error 76  at pgm-ctr:", 0), 0u)
+      << pty_screen_text(*session);
+  PtyCell e = pty_cell(*session, 12, 1);
+  EXPECT_EQ(e.foreground, LIGHT_GREY);
+  EXPECT_EQ(e.background, BLACK);
+  EXPECT_EQ(pty_cell(*session, 12, 79).background, BLUE);  // the rest of the row is kept
+  EXPECT_NE(pty_row_text(*session, 5).find("PERSON CONVERSION PROGRAM"), std::string::npos);
+  // What the shell prints next starts on the row below the error line.
+  EXPECT_EQ(pty_cursor_row(*session), 13);
+  EXPECT_EQ(pty_cursor_column(*session), 1);
+  EXPECT_TRUE(pty_cursor_visible(*session));
+  expect_modes_restored(*session);
+}
+
+TEST(ConsoleProbe, CtrlZAtThePromptGivesTheTerminalBackAndResumeRepaints) {
+  PtySessionPtr session = probe_at_prompt();
+  pty_send(*session, "ab");
+  ASSERT_TRUE(cursor_at(*session, 10, ECHO_COLUMN + 2));
+  pty_send(*session, "\x1a");
+  ASSERT_TRUE(pty_wait_stopped(*session));
+  expect_modes_restored(*session);
+  EXPECT_TRUE(pty_cursor_visible(*session));
+
+  pty_signal(*session, SIGCONT);
+  ASSERT_TRUE(pty_wait_for(*session, [](const PtySession& s) {
+    return !pty_cursor_visible(s) || pty_cursor_row(s) != 11;
+  }));
+  ASSERT_TRUE(cursor_at(*session, 10, ECHO_COLUMN + 2));
+  EXPECT_TRUE(pty_cursor_visible(*session));
+  EXPECT_EQ(pty_modes_now(*session).c_lflag & ICANON, 0u);
+  pty_send(*session, "c\r");
+  ASSERT_TRUE(pty_wait_for_text(*session, 12, "TYPED:abc"));
+  EXPECT_EQ(pty_wait_exit(*session), 0);
+  expect_modes_restored(*session);
+}
+
+TEST(ConsoleProbe, AStopSentDuringTheRecordLoopIsHonouredAndTheLoopGoesOn) {
+  PtySessionPtr session = probe_at_prompt("loop");
+  pty_send(*session, "100000000\r");
+  ASSERT_TRUE(pty_wait_for_text(*session, 12, "1"));
+  pty_signal(*session, SIGTSTP);
+  ASSERT_TRUE(pty_wait_stopped(*session));
+  expect_modes_restored(*session);
+
+  pty_signal(*session, SIGCONT);
+  std::string at_resume = pty_row_text(*session, 12);
+  ASSERT_TRUE(pty_wait_for(*session, [&](const PtySession& s) {
+    return pty_row_text(s, 12) != at_resume && !pty_cursor_visible(s);
+  }));
+  pty_send(*session, "\x03");
+  EXPECT_EQ(pty_wait_exit(*session), 130);
+  expect_modes_restored(*session);
+}
+
+TEST(ConsoleProbe, SixteenColourTerminalsGetTheAnsiIndices) {
+  PtyOptions options;
+  options.unset_environment = {"COLORTERM"};
+  options.environment.erase(options.environment.begin() + 1);
+  PtySessionPtr session = probe_at_prompt(nullptr, options);
+  PtyCell corner = pty_cell(*session, 5, 10);
+  EXPECT_EQ(corner.foreground_index, 1);                      // red
+  EXPECT_EQ(corner.background_index, 4);                      // blue
+  EXPECT_EQ(pty_cell(*session, 5, 25).foreground_index, 11);  // yellow as bright ANSI 3
+  pty_send(*session, "\r");
+  EXPECT_EQ(pty_wait_exit(*session), 0);
+}
+
+TEST(ConsoleProbe, ALocaleWithoutUtf8GetsTheAsciiFrame) {
+  PtyOptions options;
+  options.environment = {{"TERM", "xterm"}, {"COLORTERM", "truecolor"}, {"LC_ALL", "C"}};
+  PtySessionPtr session = probe_at_prompt(nullptr, options);
+  EXPECT_EQ(pty_row_text(*session, 5),
+            "         +==============[  PERSON CONVERSION PROGRAM  ]==============+");
+  EXPECT_EQ(pty_cell(*session, 6, 10).character, U'|');
+  pty_send(*session, "\r");
+  EXPECT_EQ(pty_wait_exit(*session), 0);
+}
+
+}  // namespace
