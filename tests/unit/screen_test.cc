@@ -1,0 +1,456 @@
+// The screen rules: wrapping and the line-fit rule, the deferred line break of rows 24
+// and 25, scrolling of rows 1-24 only, the control codes, colours, the argument checks
+// and the change tracking a renderer reads.
+#include "console/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "frame/frame.h"
+#include "reported_error.h"
+#include "support/scripted_console.h"
+
+namespace {
+
+// The screen as the run left it.
+TextScreen screen_after(const std::function<void()>& steps) {
+  ScriptedConsole console;
+  run_scripted(console, steps);
+  return console.final_screen;
+}
+
+std::string cells_at(const TextScreen& screen, int row, int column, int count) {
+  return row_codes(screen, row)
+      .substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(count));
+}
+
+// Every cell of row r holds the letter 'A' + r - 1, so row 10 tells how often rows 1-24
+// scrolled and row 25 that it never did.
+void fill_rows_with_letters() {
+  TextScreen& screen = the_screen();
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    for (ScreenCell& cell : screen.cells[row - 1])
+      cell.code = static_cast<std::uint8_t>('A' + row - 1);
+  }
+}
+
+std::string letters(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text.push_back(static_cast<char>('a' + i % 26));
+  return text;
+}
+
+TEST(Screen, StartsBlankInLightGreyWithTheCursorHiddenAtTheTopLeft) {
+  ScriptedConsole console;
+  run_scripted(console, [] {
+    const TextScreen& screen = the_screen();
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+      for (const ScreenCell& cell : screen.cells[row - 1]) {
+        ASSERT_EQ(cell.code, 32);
+        ASSERT_EQ(cell.attribute, 0x07);
+      }
+    }
+    EXPECT_EQ(screen.current_attribute, 0x07);
+    EXPECT_EQ(screen.cursor_row, 1);
+    EXPECT_EQ(screen.cursor_column, 1);
+    EXPECT_FALSE(screen.cursor_visible);
+  });
+}
+
+TEST(Screen, WriteTextWrapsAndFitsTheLine) {
+  struct {
+    int row, column, length;
+    int first_row, first_column;  // where the first character lands
+    int cursor_row, cursor_column;
+  } cases[] = {
+      {3, 70, 20, 4, 1, 4, 21},    // does not fit: a line end first
+      {3, 61, 20, 3, 61, 4, 1},    // fits exactly
+      {3, 70, 100, 3, 70, 5, 10},  // longer than a row: starts here and wraps
+      {1, 2, 80, 2, 1, 3, 1},
+      {1, 1, 81, 1, 1, 2, 2},
+      {24, 61, 20, 24, 61, 24, 0},  // ends in the last cell of row 24: break deferred
+      {25, 61, 20, 25, 61, 24, 0},
+      {24, 70, 20, 24, 1, 24, 21},  // the line end of the line-fit rule scrolls
+  };
+  for (const auto& c : cases) {
+    std::string text = letters(c.length);
+    TextScreen screen = screen_after([&] {
+      move_cursor(c.row, c.column);
+      write_text(text);
+    });
+    SCOPED_TRACE(testing::Message()
+                 << "row " << c.row << " column " << c.column << " length " << c.length);
+    EXPECT_EQ(cells_at(screen, c.first_row, c.first_column, 1), "a");
+    EXPECT_EQ(screen.cursor_row, c.cursor_row);
+    EXPECT_EQ(screen.cursor_column, c.cursor_column);
+  }
+}
+
+TEST(Screen, LongTextWrapsOverThreeRows) {
+  std::string text = letters(100);
+  TextScreen screen = screen_after([&] {
+    move_cursor(3, 70);
+    write_text(text);
+  });
+  EXPECT_EQ(row_text(screen, 3), std::string(69, ' ') + text.substr(0, 11));
+  EXPECT_EQ(row_codes(screen, 4), text.substr(11, 80));
+  EXPECT_EQ(row_text(screen, 5), text.substr(91));
+  EXPECT_EQ(row_text(screen, 2), "");
+  EXPECT_EQ(row_text(screen, 6), "");
+}
+
+TEST(Screen, TextEndingAtRow24Column80ScrollsOnlyWhenMoreIsWritten) {
+  const std::string text = letters(20);
+  TextScreen moved = screen_after([&] {
+    fill_rows_with_letters();
+    move_cursor(24, 61);
+    write_text(text);
+    move_cursor(10, 10);
+  });
+  EXPECT_EQ(row_codes(moved, 1), std::string(80, 'A'));
+  EXPECT_EQ(row_codes(moved, 24), std::string(60, 'X') + text);
+  EXPECT_EQ(moved.cursor_row, 10);
+  EXPECT_EQ(moved.cursor_column, 10);
+
+  // The deferred break and the line end each scroll once.
+  TextScreen ended = screen_after([&] {
+    fill_rows_with_letters();
+    move_cursor(24, 61);
+    write_text(text);
+    end_line();
+  });
+  EXPECT_EQ(row_codes(ended, 1), std::string(80, 'C'));
+  EXPECT_EQ(row_codes(ended, 22), std::string(60, 'X') + text);
+  EXPECT_EQ(row_text(ended, 23), "");
+  EXPECT_EQ(row_text(ended, 24), "");
+  EXPECT_EQ(row_codes(ended, 25), std::string(80, 'Y'));
+  EXPECT_EQ(ended.cursor_row, 24);
+  EXPECT_EQ(ended.cursor_column, 1);
+}
+
+TEST(Screen, TextRunningOffRow24ScrollsAtOnceWithinTheWrite) {
+  const std::string text = letters(90);
+  TextScreen screen = screen_after([&] {
+    fill_rows_with_letters();
+    move_cursor(24, 61);
+    write_text(text);
+  });
+  EXPECT_EQ(row_codes(screen, 1), std::string(80, 'B'));
+  EXPECT_EQ(row_codes(screen, 23), std::string(60, 'X') + text.substr(0, 20));
+  EXPECT_EQ(row_text(screen, 24), text.substr(20));
+  EXPECT_EQ(row_codes(screen, 25), std::string(80, 'Y'));
+  EXPECT_EQ(screen.cursor_row, 24);
+  EXPECT_EQ(screen.cursor_column, 71);
+}
+
+TEST(Screen, Row25NeverScrolls) {
+  TextScreen written = screen_after([] {
+    fill_rows_with_letters();
+    move_cursor(25, 75);
+    write_text("123456");
+    write_text("Z");
+  });
+  EXPECT_EQ(row_codes(written, 25), std::string(74, 'Y') + "123456");
+  EXPECT_EQ(row_codes(written, 1), std::string(80, 'B'));
+  EXPECT_EQ(row_text(written, 24), "Z");
+  EXPECT_EQ(row_codes(written, 23), std::string(80, 'X'));
+
+  TextScreen ended = screen_after([] {
+    fill_rows_with_letters();
+    move_cursor(25, 5);
+    set_colour(14, 1, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
+    end_line();
+  });
+  EXPECT_EQ(ended.cursor_row, 24);
+  EXPECT_EQ(ended.cursor_column, 1);
+  EXPECT_EQ(row_codes(ended, 1), std::string(80, 'B'));
+  EXPECT_EQ(row_codes(ended, 25), std::string(80, 'Y'));
+  // The row scrolled in is blank in the current colours; row 25 keeps its own.
+  EXPECT_EQ(row_text(ended, 24), "");
+  EXPECT_EQ(ended.cells[23][0].attribute, 0x1E);
+  EXPECT_EQ(ended.cells[24][0].attribute, 0x07);
+}
+
+TEST(Screen, ControlCodesMoveTheCursorAndStoreNothing) {
+  struct {
+    int row, column;  // column 0: a deferred break at row 24, after an 'x' in column 80
+    int code;
+    bool last_of_write;
+    int to_row, to_column, scrolls;
+  } cases[] = {
+      {3, 5, 7, true, 3, 5, 0},
+      {1, 1, 9, true, 1, 9, 0},
+      {1, 5, 9, true, 1, 9, 0},
+      {1, 9, 9, true, 1, 17, 0},
+      {1, 73, 9, true, 2, 1, 0},
+      {1, 80, 9, true, 2, 1, 0},
+      {24, 75, 9, true, 24, 0, 0},
+      {24, 75, 9, false, 24, 1, 1},
+      {25, 77, 9, true, 24, 0, 0},
+      {3, 5, 10, true, 4, 1, 0},
+      {3, 5, 13, true, 4, 1, 0},
+      {23, 5, 13, true, 24, 1, 0},
+      {24, 5, 13, true, 24, 1, 1},
+      {25, 5, 10, true, 24, 1, 1},
+      {7, 7, 11, true, 1, 1, 0},
+      {3, 5, 28, true, 3, 6, 0},
+      {3, 80, 28, true, 4, 1, 0},
+      {23, 80, 28, true, 24, 1, 0},
+      {24, 80, 28, true, 24, 80, 0},
+      {25, 80, 28, true, 25, 80, 0},
+      {3, 5, 29, true, 3, 4, 0},
+      {3, 1, 29, true, 2, 80, 0},
+      {1, 1, 29, true, 1, 1, 0},
+      {25, 1, 29, true, 24, 80, 0},
+      {3, 5, 30, true, 2, 5, 0},
+      {1, 5, 30, true, 1, 5, 0},
+      {25, 5, 30, true, 24, 5, 0},
+      {3, 5, 31, true, 4, 5, 0},
+      {23, 5, 31, true, 24, 5, 0},
+      {24, 5, 31, true, 24, 5, 0},
+      {25, 5, 31, true, 25, 5, 0},
+      // A deferred break is carried out before any code, control codes included.
+      {24, 0, 7, true, 24, 1, 1},
+      {24, 0, 13, true, 24, 1, 2},
+      {24, 0, 29, true, 23, 80, 1},
+      {24, 0, 31, true, 24, 1, 1},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole console;
+    run_scripted(console, [&] {
+      fill_rows_with_letters();
+      if (c.column == 0) {
+        move_cursor(24, 80);
+        put_character('x');
+      } else {
+        move_cursor(c.row, c.column);
+      }
+      put_character(c.code, c.last_of_write);
+    });
+    const TextScreen& screen = console.final_screen;
+    SCOPED_TRACE(testing::Message() << "code " << c.code << " at " << c.row << "," << c.column);
+    EXPECT_EQ(screen.cursor_row, c.to_row);
+    EXPECT_EQ(screen.cursor_column, c.to_column);
+    EXPECT_EQ(row_codes(screen, 10), std::string(80, static_cast<char>('J' + c.scrolls)));
+    if (c.row != 25) {
+      EXPECT_EQ(row_codes(screen, 25), std::string(80, 'Y'));
+    }
+    if (c.column == 0) continue;
+    int start_row = c.row == 25 ? 25 : c.row - c.scrolls;
+    std::string start = cells_at(screen, start_row, c.column, 1);
+    EXPECT_EQ(start, c.code == 9 ? " " : std::string(1, static_cast<char>('A' + c.row - 1)));
+    EXPECT_EQ(screen.beeps_requested + console.beeps, c.code == 7 ? 1 : 0);
+  }
+}
+
+TEST(Screen, TabWritesBlanksInTheCurrentColours) {
+  TextScreen screen = screen_after([] {
+    fill_rows_with_letters();
+    set_colour(14, 1, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
+    move_cursor(2, 3);
+    write_text("\t|");
+  });
+  EXPECT_EQ(cells_at(screen, 2, 1, 11), "BB      |BB");
+  EXPECT_EQ(screen.cells[1][2].attribute, 0x1E);
+  EXPECT_EQ(screen.cells[1][9].attribute, 0x07);
+}
+
+TEST(Screen, OtherCodesAreShownAsGlyphs) {
+  const int codes[] = {0, 6, 8, 14, 27, 32, 127, 255};
+  for (int code : codes) {
+    TextScreen screen = screen_after([code] {
+      move_cursor(3, 5);
+      write_text(std::string(1, static_cast<char>(code)));
+    });
+    EXPECT_EQ(screen.cells[2][4].code, code);
+    EXPECT_EQ(screen.cursor_column, 6) << code;
+  }
+}
+
+TEST(Screen, FormFeedAndClearScreenBlankAllRowsInTheCurrentColours) {
+  const std::function<void()> clears[] = {[] { put_character(12); }, [] { clear_screen(); }};
+  for (const auto& clear : clears) {
+    TextScreen screen = screen_after([&] {
+      fill_rows_with_letters();
+      move_cursor(24, 80);
+      put_character('x');  // a deferred break, dropped by the clearing
+      set_colour(7, 1, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
+      clear();
+    });
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+      for (const ScreenCell& cell : screen.cells[row - 1]) {
+        ASSERT_EQ(cell.code, 32);
+        ASSERT_EQ(cell.attribute, 0x17);
+      }
+    }
+    EXPECT_EQ(screen.cursor_row, 1);
+    EXPECT_EQ(screen.cursor_column, 1);
+  }
+}
+
+TEST(Screen, WriteNumberWritesTheDisplayFormWithTheLineFitRule) {
+  struct {
+    double value;
+    int row, column;
+    const char* shown;
+    int shown_row, shown_column, cursor_row, cursor_column;
+  } cases[] = {
+      {7, 12, 33, " 7 ", 12, 33, 12, 36},
+      {-12, 1, 1, "-12 ", 1, 1, 1, 5},
+      {0.5, 1, 1, " .5 ", 1, 1, 1, 5},
+      {150, 1, 76, " 150 ", 1, 76, 2, 1},  // the trailing blank fills column 80
+      {150, 1, 77, " 150 ", 2, 1, 2, 6},   // and counts for the fit
+      {150, 24, 76, " 150 ", 24, 76, 24, 0},
+  };
+  for (const auto& c : cases) {
+    TextScreen screen = screen_after([&] {
+      move_cursor(c.row, c.column);
+      write_number(c.value);
+    });
+    SCOPED_TRACE(testing::Message() << c.value << " at " << c.row << "," << c.column);
+    EXPECT_EQ(cells_at(screen, c.shown_row, c.shown_column,
+                       static_cast<int>(std::string(c.shown).size())),
+              c.shown);
+    EXPECT_EQ(screen.cursor_row, c.cursor_row);
+    EXPECT_EQ(screen.cursor_column, c.cursor_column);
+  }
+  EXPECT_EQ(reported_error([] { write_number(std::numeric_limits<double>::infinity()); }), 6);
+}
+
+TEST(Screen, SetColourTakesTheGivenPartsOnly) {
+  constexpr int FG = COLOUR_FOREGROUND_GIVEN;
+  constexpr int BG = COLOUR_BACKGROUND_GIVEN;
+  struct {
+    TextAttribute before;
+    int foreground, background, given;
+    TextAttribute after;
+  } cases[] = {
+      {0x07, 7, 1, FG | BG, 0x17}, {0x17, 4, 0, FG, 0x14},        {0x14, 14, 0, FG, 0x1E},
+      {0x1E, 7, 0, FG | BG, 0x07}, {0x07, 0, 9, BG, 0x17},        {0x17, 20, 0, FG, 0x94},
+      {0x94, 0, 2, BG, 0xA4},      {0x94, 31, 15, FG | BG, 0xFF}, {0x94, 99, -7, 0, 0x94},
+      {0x07, 5, 99, FG, 0x05},     {0x87, 99, 3, BG, 0xB7},
+  };
+  for (const auto& c : cases) {
+    TextAttribute after = 0;
+    ScriptedConsole console;
+    run_scripted(console, [&] {
+      the_screen().current_attribute = c.before;
+      set_colour(c.foreground, c.background, c.given);
+      after = the_screen().current_attribute;
+    });
+    EXPECT_EQ(after, c.after) << c.foreground << " on " << c.background << " given " << c.given;
+  }
+
+  // Cells already written keep their colours.
+  TextScreen screen = screen_after([] {
+    write_text("a");
+    set_colour(4, 1, FG | BG);
+  });
+  EXPECT_EQ(screen.cells[0][0].attribute, 0x07);
+}
+
+TEST(Screen, OutOfRangeArgumentsAreError5) {
+  constexpr int FG = COLOUR_FOREGROUND_GIVEN;
+  constexpr int BG = COLOUR_BACKGROUND_GIVEN;
+  const std::function<void()> calls[] = {
+      [] { move_cursor(0, 5); },
+      [] { move_cursor(26, 1); },
+      [] { move_cursor(5, 81); },
+      [] { move_cursor(5, 0); },
+      [] { set_colour(32, 0, FG); },
+      [] { set_colour(-1, 0, FG); },
+      [] { set_colour(0, 16, BG); },
+      [] { set_colour(0, -1, BG); },
+      [] { set_screen_mode(0, 1, 4, 0, ACTIVE_PAGE_GIVEN | SHOWN_PAGE_GIVEN); },
+      [] { set_screen_mode(0, 1, 0, -1, SHOWN_PAGE_GIVEN); },
+      [] { set_screen_mode(0, 1, -1, 0, ACTIVE_PAGE_GIVEN); },
+      [] { set_screen_mode(1, 1, 0, 0, MODE_GIVEN); },
+  };
+  for (std::size_t i = 0; i < std::size(calls); ++i) {
+    EXPECT_EQ(reported_error(calls[i]), 5) << "call " << i;
+  }
+  const std::function<void()> accepted[] = {
+      [] { move_cursor(25, 80); },
+      [] { move_cursor(1, 1); },
+      [] { set_screen_mode(0, 1, 3, 9, ACTIVE_PAGE_GIVEN); },
+      [] { set_screen_mode(7, 0, 0, 0, SHOWN_PAGE_GIVEN); },
+  };
+  for (std::size_t i = 0; i < std::size(accepted); ++i) {
+    EXPECT_EQ(reported_error(accepted[i]), 0) << "call " << i;
+  }
+}
+
+TEST(Screen, RejectedMoveLeavesTheCursorWhereItWas) {
+  TextScreen screen = screen_after([] {
+    move_cursor(12, 7);
+    move_cursor(12, 81);
+  });
+  EXPECT_EQ(row_text(screen, 13), "Error 5  at pgm-ctr: 0");
+}
+
+TEST(Screen, ScreenModeOfTheProgramsKeepsWhatIsShown) {
+  TextScreen screen = screen_after([] {
+    set_colour(14, 1, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
+    move_cursor(3, 4);
+    write_text("kept");
+    set_screen_mode(0, 1, 0, 0,
+                    MODE_GIVEN | COLOUR_SWITCH_GIVEN | ACTIVE_PAGE_GIVEN | SHOWN_PAGE_GIVEN);
+  });
+  EXPECT_EQ(row_text(screen, 3), "   kept");
+  EXPECT_EQ(screen.current_attribute, 0x1E);
+  EXPECT_EQ(screen.cursor_row, 3);
+  EXPECT_EQ(screen.cursor_column, 8);
+}
+
+TEST(Screen, TracksChangedRowsAndTellsTheDeviceOncePerWrite) {
+  ScriptedConsole console;
+  run_scripted(console, [&] {
+    TextScreen& screen = the_screen();
+    auto forget = [&] {
+      screen.dirty_rows = 0;
+      screen.cursor_changed = false;
+      console.screen_changes = 0;
+    };
+    move_cursor(3, 70);
+    forget();
+    write_text(letters(20));  // the line-fit rule moves it to row 4
+    EXPECT_EQ(screen.dirty_rows, 1u << 3);
+    EXPECT_TRUE(screen.cursor_changed);
+    EXPECT_EQ(console.screen_changes, 1);
+
+    forget();
+    write_number(1234);
+    EXPECT_EQ(screen.dirty_rows, 1u << 3);
+    EXPECT_EQ(console.screen_changes, 1);
+
+    move_cursor(24, 1);
+    forget();
+    end_line();  // scrolls rows 1-24, not row 25
+    EXPECT_EQ(screen.dirty_rows, 0xFFFFFFu);
+
+    forget();
+    clear_screen();
+    EXPECT_EQ(screen.dirty_rows, 0x1FFFFFFu);
+    EXPECT_EQ(console.screen_changes, 1);
+
+    forget();
+    move_cursor(1, 1);
+    set_colour(4, 1, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
+    EXPECT_FALSE(screen.cursor_changed);
+    EXPECT_EQ(screen.dirty_rows, 0u);
+    set_cursor_visible(true);
+    EXPECT_TRUE(screen.cursor_changed);
+  });
+}
+
+TEST(Screen, BellIsPassedToTheDevice) {
+  ScriptedConsole console;
+  run_scripted(console, [] { write_text("\a\a"); });
+  EXPECT_EQ(console.beeps, 2);
+  EXPECT_EQ(row_text(console.final_screen, 1), "");
+}
+
+}  // namespace
