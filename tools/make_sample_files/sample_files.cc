@@ -34,11 +34,15 @@ template <typename Number>
 bool parse_whole(const std::string& text, Number& value) {
   const char* end = text.data() + text.size();
   auto [stop, failure] = std::from_chars(text.data(), end, value);
-  return failure == std::errc() && stop == end && !text.empty();
+  return failure == std::errc() && stop == end;
 }
 
 bool take_option(const std::string& option, const std::string& value, SampleOptions& options,
                  std::string& error) {
+  if (value.empty()) {
+    error = option + " needs a value";
+    return false;
+  }
   if (option == "--records") {
     if (!parse_whole(value, options.records) || options.records > MAX_SAMPLE_RECORDS) {
       error = "--records needs a whole number from 0 to 16777215, not '" + value + "'";
@@ -55,10 +59,6 @@ bool take_option(const std::string& option, const std::string& value, SampleOpti
     options.marriage_name = value;
   } else {
     options.directory = value;
-  }
-  if (value.empty()) {
-    error = option + " needs a value";
-    return false;
   }
   return true;
 }
