@@ -241,3 +241,39 @@ TEST(ConsoleProbe, ALocaleWithoutUtf8GetsTheAsciiFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsoleProbe, AShrunkTerminalKeepsTheRunAndGrowingBackRepaintsEverything) {
+  PtySessionPtr session = probe_at_prompt();
+  pty_resize(*session, 20, 60);
+  pty_send(*session, "ab");
+  ASSERT_TRUE(cursor_at(*session, 10, ECHO_COLUMN + 2));
+  pty_resize(*session, 25, 80);
+  // The cells the smaller terminal lost come back with the repaint.
+  ASSERT_TRUE(pty_wait_for(*session, [](const PtySession& s) {
+    return pty_cell(s, 12, 70).character == U'║' && pty_cell(s, 20, 70).character == U'╝' &&
+           pty_cell(s, 25, 80).background == BLUE && pty_cursor_visible(s);
+  })) << pty_screen_text(*session);
+  EXPECT_EQ(prompt_line(*session), "ENTER TARGET FILE NAME : ab");
+  pty_send(*session, "\r");
+  EXPECT_EQ(pty_wait_exit(*session), 0);
+}
+
+TEST(ConsoleProbe, CtrlGTypedIntoTheLineRingsTheBell) {
+  PtySessionPtr session = probe_at_prompt();
+  pty_send(*session, "\x07");
+  ASSERT_TRUE(pty_wait_for(*session, [](const PtySession& s) { return pty_bells(s) == 1; }));
+  pty_send(*session, "\r");
+  EXPECT_EQ(pty_wait_exit(*session), 0);
+}
+
+TEST(ConsoleProbe, AFatalSignalStillRestoresTheTerminalModes) {
+  PtySessionPtr session = probe_at_prompt();
+  pty_signal(*session, SIGSEGV);
+  EXPECT_NE(pty_wait_exit(*session), 0);
+  expect_modes_restored(*session);
+  EXPECT_TRUE(pty_cursor_visible(*session));
+}
+
+}  // namespace
