@@ -4,15 +4,23 @@
 
 DEMO_DIR := demo
 DEMO_RECORDS := 1000
+DEMO_HINT := demo: type a target name such as NEWDATA, then $(DEMO_RECORDS) (needs 80 x 25; Ctrl-C ends)
+
+# The program takes the whole screen at once, so on a terminal the hint waits for Enter.
+# A break (status 130) is a normal way to leave the demo.
+define run_demo
+	@if [ -t 0 ]; then printf '%s\nPress Enter to start. ' '$(DEMO_HINT)'; read _; else echo '$(DEMO_HINT)'; fi
+	@cd $(DEMO_DIR) && ../build/release/$(1); status=$$?; \
+	  echo "demo: $(1) ended with status $$status; the files in $(DEMO_DIR)/:"; ls -l; \
+	  [ $$status -eq 0 ] || [ $$status -eq 130 ]
+endef
 
 demo-files: release
 	rm -rf $(DEMO_DIR)
 	build/release/tools/make_sample_files --records $(DEMO_RECORDS) --directory $(DEMO_DIR)
 
 demo: demo-files ## Start person_convert on 1,000 sample records in demo/
-	@echo "demo: type a target name such as NEWDATA, then $(DEMO_RECORDS) (the screen needs 80 x 25; Ctrl-C ends)"
-	cd $(DEMO_DIR) && ../build/release/person_convert
+	$(call run_demo,person_convert)
 
 demo-marriage: demo-files ## Start marriage_convert on 1,000 sample records in demo/
-	@echo "demo: type a target name such as NEWDATA, then $(DEMO_RECORDS) (the screen needs 80 x 25; Ctrl-C ends)"
-	cd $(DEMO_DIR) && ../build/release/marriage_convert
+	$(call run_demo,marriage_convert)
