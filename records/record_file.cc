@@ -214,7 +214,8 @@ void assign_field_left(MappedField& field, TextView value) {
   char* slice = field.file->record_buffer.get() + field.offset;
   auto width = static_cast<std::size_t>(field.width);
   std::size_t count = std::min(value.size(), width);
-  std::memmove(slice, value.data(), count);
+  // An empty view may carry no pointer at all, which memmove must not be handed.
+  if (count != 0) std::memmove(slice, value.data(), count);
   std::memset(slice + count, ' ', width - count);
 }
 
