@@ -225,6 +225,12 @@ void pty_signal(PtySession& session, int signal_number) {
   if (session.pid > 0 && !session.exited) kill(session.pid, signal_number);
 }
 
+void pty_hang_up(PtySession& session) {
+  if (session.master < 0) return;
+  close(session.master);
+  session.master = -1;
+}
+
 void pty_resize(PtySession& session, int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
@@ -351,7 +357,7 @@ const termios& pty_modes_at_start(const PtySession& session) { return session.mo
 
 termios pty_modes_now(const PtySession& session) {
   termios modes{};
-  tcgetattr(session.master, &modes);
+  if (session.master >= 0) tcgetattr(session.master, &modes);
   return modes;
 }
 

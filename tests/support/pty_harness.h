@@ -60,6 +60,9 @@ pid_t pty_pid(const PtySession& session);
 void pty_send(PtySession& session, std::string_view bytes);
 // Sends a signal to the child.
 void pty_signal(PtySession& session, int signal_number);
+// Closes the terminal as a closed window would: the child gets SIGHUP and its reads
+// and writes fail from then on. The screen stays as it was last read.
+void pty_hang_up(PtySession& session);
 // Changes the pty size (the child gets SIGWINCH) and the emulator's.
 void pty_resize(PtySession& session, int rows, int columns);
 

@@ -277,3 +277,19 @@ TEST(ConsoleProbe, AFatalSignalStillRestoresTheTerminalModes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsoleProbe, AClosedTerminalEndsTheRunAtThePromptAndInTheRecordLoop) {
+  PtySessionPtr at_prompt = probe_at_prompt();
+  pty_hang_up(*at_prompt);
+  EXPECT_EQ(pty_wait_exit(*at_prompt), 130);
+
+  PtySessionPtr in_loop = probe_at_prompt("loop");
+  pty_send(*in_loop, "100000000\r");
+  ASSERT_TRUE(pty_wait_for_text(*in_loop, 12, "1"));
+  pty_hang_up(*in_loop);
+  EXPECT_EQ(pty_wait_exit(*in_loop), 130);
+}
+
+}  // namespace
