@@ -1,12 +1,259 @@
-// The program frame: exit statuses, the error line, pending numeric errors, the break.
+// The program frame: exit statuses, the error line, pending numeric errors, the break
+// key and the start-up refusals.
 #include "frame/frame.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "console/line_input.h"
+#include "console/screen.h"
 #include "support/scripted_console.h"
 
-TEST(Frame, NormalEndGivesTheConsoleBackWithStatusZero) {
-  ScriptedConsole console;
-  EXPECT_EQ(run_scripted(console, [] {}), EXIT_STATUS_NORMAL);
-  EXPECT_TRUE(console.given_back);
+namespace {
+
+// Set by a test to make the one screen of the run unobtainable.
+bool refuse_screen_memory = false;
+
+}  // namespace
+
+// The start-up takes its screen with the non-throwing new; this stand-in can refuse it.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (refuse_screen_memory && size == sizeof(TextScreen)) return nullptr;
+  try {
+    return ::operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
 }
+
+namespace {
+
+void fill_rows_with_letters() {
+  TextScreen& screen = the_screen();
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    for (ScreenCell& cell : screen.cells[row - 1]) {
+      cell = ScreenCell{static_cast<std::uint8_t>('A' + row - 1), 0x1E};
+    }
+  }
+}
+
+std::string letters_row(char letter) { return std::string(80, letter); }
+
+TEST(Frame, ExitStatuses) {
+  struct {
+    std::function<void()> run;
+    int status;
+    bool ends_inside;  // nothing after `run` is carried out
+  } cases[] = {
+      {[] {}, EXIT_STATUS_NORMAL, false},
+      {[] { end_program(); }, EXIT_STATUS_NORMAL, true},
+      {[] { report_error(53); }, EXIT_STATUS_FAILED, true},
+      {[] {
+         break_requested = 1;
+         write_text("x");
+       },
+       EXIT_STATUS_INTERRUPTED, true},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole console;
+    bool went_on = false;
+    int status = run_scripted(console, [&] {
+      c.run();
+      went_on = true;
+    });
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(went_on, !c.ends_inside);
+    EXPECT_TRUE(console.given_back);
+  }
+}
+
+TEST(Frame, ErrorLineIsWrittenOnTheRowBelowTheCursorInLightGrey) {
+  ScriptedConsole console;
+  int status = run_scripted(console, [] {
+    fill_rows_with_letters();
+    move_cursor(12, 40);
+    statement_boundary(305);
+    report_error(76);
+  });
+  EXPECT_EQ(status, EXIT_STATUS_FAILED);
+  const TextScreen& screen = console.final_screen;
+  const std::string line = "Error 76  at pgm-ctr: 305 ";
+  EXPECT_EQ(row_codes(screen, 13), line + std::string(54, 'M'));
+  for (int column = 1; column <= 80; ++column) {
+    EXPECT_EQ(screen.cells[12][column - 1].attribute, column <= 26 ? 0x07 : 0x1E) << column;
+  }
+  EXPECT_EQ(row_codes(screen, 12), letters_row('L'));
+  EXPECT_EQ(screen.cursor_row, 13);
+  EXPECT_EQ(screen.cursor_column, 27);
+  EXPECT_EQ(screen.current_attribute, 0x07);
+}
+
+TEST(Frame, ErrorLineRowFollowsTheCursor) {
+  struct {
+    int row, column;  // column 0: a deferred break after a text that ended at row 24, column 80
+    int error_row, scrolls;
+  } cases[] = {
+      {1, 1, 2, 0}, {12, 80, 13, 0}, {23, 5, 24, 0}, {24, 5, 24, 1}, {25, 5, 24, 1}, {24, 0, 24, 2},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole console;
+    run_scripted(console, [&] {
+      fill_rows_with_letters();
+      if (c.column == 0) {
+        move_cursor(24, 80);
+        write_text("x");
+      } else {
+        move_cursor(c.row, c.column);
+      }
+      report_error(5);
+    });
+    const TextScreen& screen = console.final_screen;
+    SCOPED_TRACE(testing::Message() << "cursor at " << c.row << "," << c.column);
+    EXPECT_EQ(row_text(screen, c.error_row).substr(0, 22), "Error 5  at pgm-ctr: 0");
+    EXPECT_EQ(row_codes(screen, 10), letters_row(static_cast<char>('J' + c.scrolls)));
+    EXPECT_EQ(row_codes(screen, 25), letters_row('Y'));
+  }
+}
+
+// The error line a run left, up to the last digit of the position.
+std::string error_line_of(const std::function<void()>& run) {
+  ScriptedConsole console;
+  run_scripted(console, run);
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    std::string text = row_text(console.final_screen, row);
+    if (text.rfind("Error", 0) == 0) return text;
+  }
+  return "";
+}
+
+TEST(Frame, PendingNumericErrors) {
+  struct {
+    std::function<void()> run;
+    std::string line;
+  } cases[] = {
+      // Reported at the end of the statement that failed, with that statement's place.
+      {[] {
+         statement_boundary(10);
+         raise_numeric_error(6);
+         statement_boundary(20);
+       },
+       "Error 6  at pgm-ctr: 10"},
+      // An error raised later in the same statement gives way to the pending one.
+      {[] {
+         statement_boundary(10);
+         raise_numeric_error(11);
+         report_error(76);
+       },
+       "Error 11  at pgm-ctr: 10"},
+      // An earlier pending one stays.
+      {[] {
+         statement_boundary(30);
+         raise_numeric_error(11);
+         raise_numeric_error(6);
+         statement_boundary(40);
+       },
+       "Error 11  at pgm-ctr: 30"},
+      {[] {
+         statement_boundary(10);
+         statement_boundary(20);
+       },
+       ""},
+      // The first statement forgets a pending error.
+      {[] {
+         raise_numeric_error(6);
+         begin_run();
+         statement_boundary(20);
+       },
+       ""},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(error_line_of(cases[i].run), cases[i].line) << "case " << i;
+  }
+}
+
+TEST(Frame, BreakIsHonouredByWritesAndKeyWaitsOnly) {
+  struct {
+    const char* call;
+    std::function<void()> run;
+    bool honoured;
+  } cases[] = {
+      {"write_text", [] { write_text("x"); }, true},
+      {"write_text of nothing", [] { write_text(""); }, true},
+      {"write_number", [] { write_number(7); }, true},
+      {"read_key", [] { read_key(); }, true},
+      {"begin_run", [] { begin_run(); }, true},
+      {"end_line", [] { end_line(); }, false},
+      {"statement_boundary", [] { statement_boundary(5); }, false},
+      {"move_cursor", [] { move_cursor(3, 3); }, false},
+      {"put_characters", [] { put_characters("x"); }, false},
+      {"clear_screen", [] { clear_screen(); }, false},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole console;
+    console.keys = keys_for("typed ahead");
+    bool went_on = false;
+    int status = run_scripted(console, [&] {
+      move_cursor(2, 2);
+      break_requested = 1;
+      c.run();
+      went_on = true;
+    });
+    SCOPED_TRACE(c.call);
+    EXPECT_EQ(went_on, !c.honoured);
+    EXPECT_EQ(status, c.honoured ? EXIT_STATUS_INTERRUPTED : EXIT_STATUS_NORMAL);
+    EXPECT_EQ(console.typeahead_discards, c.honoured ? 1 : 0);
+    if (c.honoured) {
+      // Nothing was written and no line end followed.
+      EXPECT_EQ(row_text(console.final_screen, 2), "");
+      EXPECT_EQ(console.final_screen.cursor_row, 2);
+      EXPECT_EQ(console.final_screen.cursor_column, 2);
+    }
+  }
+  break_requested = 0;
+}
+
+TEST(Frame, ErrorLineIsWrittenEvenWithABreakPending) {
+  std::string line = error_line_of([] {
+    break_requested = 1;
+    report_error(61);
+  });
+  EXPECT_EQ(line, "Error 61  at pgm-ctr: 0");
+  break_requested = 0;
+}
+
+TEST(Frame, ExceptionsOfTheRunBecomeErrorLines) {
+  EXPECT_EQ(error_line_of([] { throw std::bad_alloc(); }), "Error 14  at pgm-ctr: 0");
+  EXPECT_EQ(error_line_of([] {
+              statement_boundary(7);
+              throw std::logic_error("fault");
+            }),
+            "Error 51  at pgm-ctr: 7");
+}
+
+TEST(Frame, StartUpRefusals) {
+  ScriptedConsole refusing;
+  refusing.refusal = "Needs a terminal of 80 x 25";
+  bool ran = false;
+  testing::internal::CaptureStdout();
+  int status = run_scripted(refusing, [&] { ran = true; });
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Needs a terminal of 80 x 25");
+  EXPECT_EQ(status, EXIT_STATUS_FAILED);
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(refusing.given_back);
+
+  ScriptedConsole console;
+  refuse_screen_memory = true;
+  testing::internal::CaptureStdout();
+  status = run_scripted(console, [&] { ran = true; });
+  refuse_screen_memory = false;
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Program too big to fit in memory");
+  EXPECT_EQ(status, EXIT_STATUS_FAILED);
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(console.taken_over);
+}
+
+}  // namespace
