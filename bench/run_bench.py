@@ -281,8 +281,28 @@ def run_terminal(program, binary, directory, count, deadline_seconds=900):
 
 # ---------------------------------------------------------------- counts per record
 
+# The functions of one turn whose inclusive instruction counts the table breaks down.
+TURN_FUNCTIONS = ["convert_person_record", "convert_marriage_record", "convert_date_text",
+                  "parse_number", "format_number", "assign_field_left", "write_number",
+                  "write_text", "put_character", "screen_changed", "read_record",
+                  "write_record", "file_length"]
+
+
+def callgrind_functions(out):
+    """Inclusive instruction counts of TURN_FUNCTIONS in a callgrind output file."""
+    listing = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", out],
+                             capture_output=True, text=True).stdout
+    counts = {}
+    for line in listing.splitlines():
+        match = re.match(r"^\s*([\d,]+) \(\s*[\d.]+%\)\s+\S*?:(?:\(anonymous namespace\)::"
+                         r"\w+::)?(\w+)\(", line)
+        if match and match.group(2) in TURN_FUNCTIONS and match.group(2) not in counts:
+            counts[match.group(2)] = int(match.group(1).replace(",", ""))
+    return counts
+
+
 def callgrind_instructions(binary, directory, count, program):
-    out = os.path.join(directory, "callgrind.out")
+    out = os.path.join(directory, "callgrind.%d.out" % count)
     remove(out)
     remove(os.path.join(directory, program["target"]))
     keys = b"".join(a + b"\n" for a in answers(count))
@@ -292,7 +312,7 @@ def callgrind_instructions(binary, directory, count, program):
     with open(out) as f:
         for line in f:
             if line.startswith(("summary:", "totals:")):
-                return int(line.split()[1])
+                return int(line.split()[1]), callgrind_functions(out)
     raise BenchFailure("no instruction total in " + out)
 
 
@@ -318,9 +338,11 @@ def per_record_counts(binary, directory, program, small, large):
     have_strace = shutil.which("strace") is not None
     result = {}
     if have_valgrind:
-        low = callgrind_instructions(binary, directory, small, program)
-        high = callgrind_instructions(binary, directory, large, program)
+        low, low_functions = callgrind_instructions(binary, directory, small, program)
+        high, high_functions = callgrind_instructions(binary, directory, large, program)
         result["instructions"] = (high - low) / (large - small)
+        result["functions"] = {name: (high_functions[name] - low_functions.get(name, 0)) /
+                               (large - small) for name in high_functions}
     if have_strace:
         low = strace_calls(binary, directory, small, program)
         high = strace_calls(binary, directory, large, program)
@@ -339,14 +361,16 @@ def micro_benchmarks(build):
     binary = os.path.join(build, "bench", "micro_bench")
     if not os.access(binary, os.X_OK):
         raise BenchFailure("no micro-benchmarks at " + binary)
-    result = subprocess.run([binary, "--benchmark_format=json"], capture_output=True,
-                            text=True)
+    # The median of five repetitions: one noisy repetition does not decide a verdict.
+    result = subprocess.run([binary, "--benchmark_format=json", "--benchmark_repetitions=5",
+                             "--benchmark_report_aggregates_only=true"],
+                            capture_output=True, text=True)
     if result.returncode != 0:
         raise BenchFailure("micro_bench failed (status %d): %s" %
                            (result.returncode, (result.stderr or result.stdout)[-400:]))
     report = json.loads(result.stdout)
-    return [(b["name"], b["cpu_time"] if b["time_unit"] == "ns" else None)
-            for b in report["benchmarks"]]
+    return [(b["run_name"], b["cpu_time"]) for b in report["benchmarks"]
+            if b.get("aggregate_name") == "median" and b["time_unit"] == "ns"]
 
 
 # ---------------------------------------------------------------- the table
@@ -455,8 +479,12 @@ def main():
                                        4000)
             calls = ", ".join("%s %.2f" % (k, v) for k, v in sorted(counts.get("syscalls",
                                                                             {}).items()))
-            print("  %-17s instructions %10.0f   system calls: %s" % (
+            print("  %-17s instructions %6.0f   system calls: %s" % (
                 program["name"], counts.get("instructions", float("nan")), calls or "-"))
+            functions = counts.get("functions", {})
+            print("    of which (inclusive): " + ", ".join(
+                "%s %.0f" % (name, functions[name]) for name in TURN_FUNCTIONS
+                if functions.get(name, 0) >= 1))
 
     if not args.no_micro:
         print()
