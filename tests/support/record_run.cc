@@ -25,6 +25,10 @@ std::string error_line_in_child(const std::function<bool()>& prepare,
   pid_t child = fork();
   if (child == 0) {
     close(channel[0]);
+    // One run before the limits: the sanitizers' type checks remember what they have
+    // checked, and a first check needs a pipe, which a child without free descriptors
+    // could not make.
+    error_line_of([] {});
     std::string line = prepare() ? error_line_of(run) : "skipped";
     ssize_t written = write(channel[1], line.data(), line.size());
     _exit(written == static_cast<ssize_t>(line.size()) ? 0 : 1);
