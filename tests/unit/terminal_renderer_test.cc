@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/cp437_glyphs.h"
+
 namespace {
 
 constexpr std::uint32_t ROW_1 = 1;
@@ -176,6 +178,21 @@ TEST(TerminalRenderer, ScreenAsTextTrimsBlanksAndTrailingEmptyRows) {
   put(screen, 3, 2, 1, 0x07);
   put(screen, 3, 80, 0, 0x07);
   EXPECT_EQ(screen_as_text(screen), "  ╔\n\nE☺\n");
+}
+
+TEST(Cp437Glyphs, EveryShownCodeHasItsOwnCharacterAndComesBackFromIt) {
+  const std::pair<int, char32_t> known[] = {{1, U'☺'},   {6, U'♠'},   {127, U'⌂'}, {128, U'Ç'},
+                                            {176, U'░'}, {186, U'║'}, {205, U'═'}, {224, U'α'},
+                                            {0, U' '},   {255, U' '}, {32, U' '}};
+  for (auto [code, character] : known) {
+    EXPECT_EQ(cp437_glyph(static_cast<std::uint8_t>(code)), character) << code;
+  }
+  for (int code = 1; code < 255; ++code) {
+    EXPECT_EQ(cp437_code_for(cp437_glyph(static_cast<std::uint8_t>(code))), code) << code;
+    char ascii = cp437_ascii_glyph(static_cast<std::uint8_t>(code));
+    EXPECT_TRUE(ascii >= 32 && ascii < 127) << code;
+  }
+  EXPECT_EQ(cp437_code_for(U'€'), 0);
 }
 
 }  // namespace
