@@ -61,8 +61,12 @@ int run_inside(ConsoleDevice& device, const std::function<void()>& run) {
   } catch (const ProgramEnd& end) {
     return end.exit_status;
   } catch (...) {
-    // Even the error report failed: give the console back all the same.
-    device.give_back(the_screen());
+    // Even the error report failed: give the console back all the same, and let
+    // nothing through even if that fails too.
+    try {
+      device.give_back(the_screen());
+    } catch (...) {
+    }
   }
   return EXIT_STATUS_FAILED;
 }
