@@ -191,6 +191,19 @@ def run_floor(program, directory, count):
     return {"seconds": seconds, "peak_kib": peak}
 
 
+def run_copy(program, io_floor, directory, count, ask_size):
+    """The record copy through the programs' own file layer, with or without the size
+    query before each write."""
+    out = os.path.join(directory, "COPY.OUT")
+    remove(out)
+    argv = [io_floor, program["source"], "COPY.OUT", str(program["source_length"]),
+            str(program["target_length"]), str(count)] + (["--size"] if ask_size else [])
+    seconds, status, peak = timed_command(argv, directory, b"", os.devnull)
+    if status != 0 or os.path.getsize(out) != count * program["target_length"]:
+        raise BenchFailure("io_floor failed with status %d" % status)
+    return {"seconds": seconds, "peak_kib": peak}
+
+
 def check_target(program, directory, count, status, detail):
     target = os.path.join(directory, program["target"])
     expected = program["target_length"] * count
@@ -379,19 +392,23 @@ def verdict(ok):
     return "meets" if ok else "MISSES"
 
 
-def measure(program, binary, directory, count, runs, terminal):
+def measure(program, binary, directory, count, runs, terminal, io_floor):
     # One untimed pass warms the page cache for the floor and the program alike.
     run_floor(program, directory, count)
     run_headless(program, binary, directory, count)
-    floors, headless, screens = [], [], []
+    floors, headless, screens, copies, sized_copies = [], [], [], [], []
     for _ in range(runs):
         floors.append(run_floor(program, directory, count))
+        if io_floor:
+            copies.append(run_copy(program, io_floor, directory, count, False))
+            sized_copies.append(run_copy(program, io_floor, directory, count, True))
         headless.append(run_headless(program, binary, directory, count))
         if terminal:
             floors.append(run_floor(program, directory, count))
             screens.append(run_terminal(program, binary, directory, count))
     remove(os.path.join(directory, program["target"]))
     remove(os.path.join(directory, "FLOOR.OUT"))
+    remove(os.path.join(directory, "COPY.OUT"))
 
     def summary(samples):
         return {
@@ -401,7 +418,8 @@ def measure(program, binary, directory, count, runs, terminal):
             "fallbacks": sum(s.get("prompt_fallbacks", 0) for s in samples),
         }
 
-    return summary(floors), summary(headless), summary(screens) if screens else None
+    return (summary(floors), summary(headless), summary(screens) if screens else None,
+            {"copy": summary(copies), "copy+size": summary(sized_copies)} if io_floor else {})
 
 
 def main():
@@ -423,6 +441,10 @@ def main():
         if not os.access(path, os.X_OK):
             raise BenchFailure("%s is not built at %s (make release)" % (name, path))
 
+    # The file layer's own copy is a diagnostic beside the floor, not a goal.
+    io_floor = os.path.abspath(os.path.join(args.build, "bench", "io_floor"))
+    if not os.access(io_floor, os.X_OK):
+        io_floor = None
     rows, verdicts, notes = [], [], []
     memory = {}
     for count in (args.small, args.records):
@@ -430,8 +452,13 @@ def main():
         origin = make_sources(directory, count, args.seed, args.build)
         notes.append("%d-record source files: %s" % (count, origin))
         for program in PROGRAMS:
-            floor, headless, screen = measure(program, binaries[program["name"]], directory,
-                                              count, args.runs, True)
+            floor, headless, screen, copies = measure(program, binaries[program["name"]],
+                                                      directory, count, args.runs, True,
+                                                      io_floor)
+            for mode, result in copies.items():
+                rows.append([program["name"], mode, count, result["seconds"],
+                             count / result["seconds"], floor["seconds"],
+                             result["seconds"] / floor["seconds"], result["peak_kib"], None])
             for mode, result, goal in (("headless", headless, HEADLESS_RATIO_GOAL),
                                        ("terminal", screen, TERMINAL_RATIO_GOAL)):
                 ratio = result["seconds"] / floor["seconds"]

@@ -1,0 +1,37 @@
+// A plain record copy through the programs' own file layer: one positioned read and one
+// write per record, optionally asking the target's size before each write as the record
+// loop does. It shows what the file layer and the size query cost beside dd.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/file_io.h"
+
+int main(int argc, char** argv) {
+  if (argc < 6) {
+    std::fprintf(stderr,
+                 "usage: io_floor SOURCE TARGET SOURCE_LENGTH TARGET_LENGTH COUNT [--size]\n");
+    return 2;
+  }
+  const std::size_t source_length = std::strtoul(argv[3], nullptr, 10);
+  const std::size_t target_length = std::strtoul(argv[4], nullptr, 10);
+  const long count = std::strtol(argv[5], nullptr, 10);
+  const bool ask_size = argc > 6 && std::strcmp(argv[6], "--size") == 0;
+  FileFault fault = FileFault::NONE;
+  int source = open_or_create_file(argv[1], fault);
+  int target = open_or_create_file(argv[2], fault);
+  if (source < 0 || target < 0) return 1;
+  auto buffer = std::make_unique<char[]>(source_length);
+  std::uint64_t size = 0;
+  for (long r = 0; r < count; ++r) {
+    read_file_at(source, buffer.get(), source_length, r * source_length);
+    if (ask_size && file_size(target, size) != FileFault::NONE) return 1;
+    FileOutcome written = write_file_at(target, buffer.get(), target_length, r * target_length);
+    if (written.fault != FileFault::NONE) return 1;
+  }
+  close_file(source);
+  close_file(target);
+  return 0;
+}
