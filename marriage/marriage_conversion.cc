@@ -25,8 +25,9 @@ float number_floor(const MappedField& number) {
   return store_single(floor_value(decode_mbf_single(field_text(number))));
 }
 
+// The encoded bytes go straight into the field; no variable holds them as a text.
 void store_int16(MappedField& field, double value) {
-  assign_field_left(field, encode_int16(to_int16(value)));
+  assign_field_left(field, int16_bytes(to_int16(value)).view());
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ void convert_marriage_record(const OldMarriageRecord& o, NewMarriageRecord& n) {
   statement_boundary(560);
   store_int16(n.n03_number, number3);
   statement_boundary(570);
-  assign_field_left(n.n04_date, encode_int32(date_number));
+  assign_field_left(n.n04_date, int32_bytes(date_number).view());
   statement_boundary(580);
   assign_field_left(n.n05_blank, BLANK_FIELD_TEXT);
   statement_boundary(590);

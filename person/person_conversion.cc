@@ -23,15 +23,16 @@ ConstantList person_constants{PERSON_CONSTANTS};
 
 constexpr TextView EMPTY_TEXT = "";  // the field fills it with spaces
 
+// The encoded bytes go straight into the field; no variable holds them as a text.
 void store_int16(MappedField& field, double value) {
-  assign_field_left(field, encode_int16(to_int16(value)));
+  assign_field_left(field, int16_bytes(to_int16(value)).view());
 }
 
 // The date number of an old date text: converted to its number text, read back and
 // stored as a 32-bit integer.
 void store_date(MappedField& field, const MappedField& date_text, int start_item) {
   Text number_text = convert_date_text(field_text(date_text), person_constants, start_item);
-  assign_field_left(field, encode_int32(to_int32(parse_number(number_text))));
+  assign_field_left(field, int32_bytes(to_int32(parse_number(number_text))).view());
 }
 
 // Decoded numbers and their floors are single-precision values.

@@ -2,6 +2,8 @@
 // month looked up among the month names of the constant list.
 #include "records/date_text.h"
 
+#include <algorithm>
+
 #include "records/number_text.h"
 #include "records/text_ops.h"
 #include "records/values.h"
@@ -9,25 +11,57 @@
 namespace {
 
 constexpr int MONTH_COUNT = 12;
+constexpr std::size_t MONTH_TEXT_LENGTH = 3;
+
+// Equal only for equal length and equal bytes, as compare_text giving 0.
+bool same_text(TextView a, TextView b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// The month number of the folded month text: up to twelve items read from the start
+// item, the first equal one giving its place. The list's read position ends where
+// twelve reads with read_constant leave it.
+int month_number(TextView month_text, ConstantList& constants, int start_item) {
+  restore_constants(constants, start_item);
+  auto start = static_cast<std::size_t>(start_item);
+  if (start_item < 0 || start + MONTH_COUNT > constants.items.size()) {
+    // Too few items for a whole search: read_constant reports running past the end.
+    for (int k = 1; k <= MONTH_COUNT; ++k) {
+      if (compare_text(next_constant(constants), month_text) == 0) return k;
+    }
+    return 0;
+  }
+  for (int k = 1; k <= MONTH_COUNT; ++k) {
+    if (same_text(constants.items[start + static_cast<std::size_t>(k - 1)], month_text)) {
+      restore_constants(constants, start_item + k);
+      return k;
+    }
+  }
+  restore_constants(constants, start_item + MONTH_COUNT);
+  return 0;
+}
 
 }  // namespace
 
+// The three parts are views of the input and the folded month a few bytes on the stack:
+// they are only passed on, never held as texts.
 Text convert_date_text(TextView date_text, ConstantList& constants, int start_item) {
-  Text year_text = right_text(date_text, 4);
-  Text month_text = lower_text(mid_text(date_text, 4, 3));
-  Text day_text = left_text(date_text, 2);
+  TextView year_text =
+      date_text.substr(date_text.size() - std::min<std::size_t>(date_text.size(), 4));
+  TextView month_part = date_text.size() < 4 ? TextView() : date_text.substr(3, MONTH_TEXT_LENGTH);
+  TextView day_text = date_text.substr(0, 2);
+  char folded[MONTH_TEXT_LENGTH];
+  lower_into(month_part, folded);
+  TextView month_text(folded, month_part.size());
 
-  restore_constants(constants, start_item);
-  int month_number = 0;
-  for (int k = 1; k <= MONTH_COUNT; ++k) {
-    if (compare_text(next_constant(constants), month_text) == 0) {
-      month_number = k;
-      break;
-    }
-  }
+  int month = month_number(month_text, constants, start_item);
 
   // Every intermediate stays a double: a single-precision step loses odd date numbers.
   double day_number = to_int32(parse_number(day_text));
-  double sum = parse_number(year_text) * 10000.0 + month_number * 100.0 + day_number;
+  double sum = parse_number(year_text) * 10000.0 + month * 100.0 + day_number;
   return format_number(to_int32(sum));
 }

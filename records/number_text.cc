@@ -16,6 +16,8 @@ constexpr int NO_TEXT_FORM = 6;
 constexpr double WHOLE_LIMIT = 1e15;
 constexpr int SIGNIFICANT_DIGITS = 16;
 constexpr int MOST_DECIMALS = 16;  // the most digits the fixed layout puts after the point
+constexpr double SMALL_WHOLE_LIMIT = 4294967296.0;  // 2^32
+constexpr std::size_t SMALL_WHOLE_TEXT = 11;        // a sign and ten digits
 
 // Sign, 17 digits, point, zeros before the digits and the exponent all fit.
 struct Buffer {
@@ -115,9 +117,31 @@ void add_digits(Buffer& out, double magnitude) {
   }
 }
 
+// The numbers the programs write are whole and fit 32 bits: their digits go from the
+// right into `bytes`, the sign before them. Returns where the text starts, or
+// SMALL_WHOLE_TEXT (nothing written) for any other value, NaN included.
+std::size_t write_small_whole(double value, char (&bytes)[SMALL_WHOLE_TEXT]) {
+  double magnitude = std::fabs(value);
+  if (!(magnitude < SMALL_WHOLE_LIMIT)) return SMALL_WHOLE_TEXT;
+  auto whole = static_cast<std::uint32_t>(magnitude);
+  if (static_cast<double>(whole) != magnitude) return SMALL_WHOLE_TEXT;
+  std::size_t start = SMALL_WHOLE_TEXT;
+  do {
+    bytes[--start] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  bytes[--start] = value < 0 ? '-' : ' ';
+  return start;
+}
+
 }  // namespace
 
 Text format_number(double value) {
+  char small[SMALL_WHOLE_TEXT];
+  std::size_t start = write_small_whole(value, small);
+  if (start != SMALL_WHOLE_TEXT) {
+    return Text(std::string_view(small + start, SMALL_WHOLE_TEXT - start));
+  }
   if (!std::isfinite(value)) report_error(NO_TEXT_FORM);
   Buffer out;
   out.add(value < 0 ? '-' : ' ');

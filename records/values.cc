@@ -20,14 +20,32 @@ constexpr int MAX_EXPONENT_VALUE = 324;
 constexpr int MAX_EFFECTIVE_EXPONENT = 306;
 constexpr unsigned MAX_BASED_VALUE = 65535;
 
-// Nearest whole number, a half going to the even neighbour, whatever the rounding mode.
+// Below this magnitude a double converts to a 64-bit integer by truncation; above it
+// every double is whole already.
+constexpr double TRUNCATION_LIMIT = 4503599627370496.0;  // 2^52
+
+// Nearest whole number, a half going to the even neighbour, whatever the rounding mode:
+// truncation and the subtraction of the truncated value are exact, so nothing depends on
+// the mode.
 double round_half_even(double value) {
-  double rounded = std::round(value);  // halves away from zero
-  if (std::fabs(rounded - value) == 0.5) rounded = 2.0 * std::round(value / 2.0);
-  return rounded;
+  if (!(std::fabs(value) < TRUNCATION_LIMIT)) return value;  // whole, infinite or NaN
+  auto whole = static_cast<std::int64_t>(value);
+  double fraction = value - static_cast<double>(whole);
+  if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) ++whole;
+  if (fraction < -0.5 || (fraction == -0.5 && (whole & 1) != 0)) --whole;
+  return static_cast<double>(whole);
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits a number may hold without going through the scaling by powers of ten.
+constexpr std::size_t MAX_PLAIN_DIGITS = 15;
+
+// Whether `c` carries a number on after a run of digits: more digits, a point or an
+// exponent letter.
+bool continues_digits(char c) {
+  return is_digit(c) || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
 
 // The value of `c` as a digit of any base up to 16, or 16 when it is none.
 unsigned digit_value(char c) {
@@ -109,18 +127,21 @@ std::int32_t to_int32(double value) {
   return static_cast<std::int32_t>(rounded);
 }
 
-Text encode_int16(std::int16_t value) {
+IntegerBytes int16_bytes(std::int16_t value) {
   auto bits = static_cast<std::uint16_t>(value);
-  char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
-  return Text(TextView(bytes, 2));
+  return {{static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)}, 2};
 }
 
-Text encode_int32(double value) {
+IntegerBytes int32_bytes(double value) {
   auto bits = static_cast<std::uint32_t>(to_int32(value));
-  char bytes[4] = {static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
-                   static_cast<char>((bits >> 16) & 0xFF), static_cast<char>(bits >> 24)};
-  return Text(TextView(bytes, 4));
+  return {{static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
+           static_cast<char>((bits >> 16) & 0xFF), static_cast<char>(bits >> 24)},
+          4};
 }
+
+Text encode_int16(std::int16_t value) { return Text(int16_bytes(value).view()); }
+
+Text encode_int32(double value) { return Text(int32_bytes(value).view()); }
 
 double floor_value(double value) { return std::floor(value); }
 
@@ -141,6 +162,18 @@ double parse_number(TextView text) {
 
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+  // The common case: a few plain digits that nothing continues. Below 10^15 the digits
+  // are a whole number that a double holds exactly, as the general reading gives it.
+  std::size_t first_digit = i;
+  std::uint64_t whole = 0;
+  while (i < n && i - first_digit < MAX_PLAIN_DIGITS && is_digit(text[i])) {
+    whole = whole * 10 + static_cast<std::uint64_t>(text[i++] - '0');
+  }
+  if (i > first_digit && (i == n || !continues_digits(text[i]))) {
+    return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+  }
+  i = first_digit;
 
   // D: the integer and fraction digits together; F: how many follow the point.
   char digits[MAX_MANTISSA_DIGITS];

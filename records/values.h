@@ -16,6 +16,16 @@ std::int16_t to_int16(double value);
 std::int32_t to_int32(double value);
 Text encode_int16(std::int16_t value);
 Text encode_int32(double value);
+
+// The bytes of encode_int16 and encode_int32 without a text, for a value that goes
+// straight into a field and is held by no variable.
+struct IntegerBytes {
+  char bytes[4];
+  int length;
+  TextView view() const { return TextView(bytes, static_cast<std::size_t>(length)); }
+};
+IntegerBytes int16_bytes(std::int16_t value);
+IntegerBytes int32_bytes(double value);  // error 6 when out of range, as encode_int32
 double floor_value(double value);
 double parse_number(TextView text);  // never an error
-float store_single(double value);     // error 6 above the single range
+float store_single(double value);    // error 6 above the single range
