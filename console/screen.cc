@@ -146,6 +146,39 @@ void fit_line(int length) {
 
 void screen_written() { console_device().screen_changed(*screen); }
 
+// Bit c set for each of the ten codes below 32 that act rather than show.
+constexpr std::uint32_t CONTROL_CODES = (1u << 7) | (1u << 9) | (1u << 10) | (1u << 11) |
+                                        (1u << 12) | (1u << 13) | (1u << 28) | (1u << 29) |
+                                        (1u << 30) | (1u << 31);
+
+bool holds_control_code(std::string_view text) {
+  for (char c : text) {
+    auto code = static_cast<std::uint8_t>(c);
+    if (code < 32 && ((CONTROL_CODES >> code) & 1u) != 0) return true;
+  }
+  return false;
+}
+
+// The common write, done in one pass: no deferred break, the whole text (and the blank
+// after it, if asked) fits in the rest of the row and no byte of it acts. The cells, the
+// dirty row and the cursor end up as putting the bytes one by one leaves them. False,
+// with the screen untouched, when the write needs the general rules.
+bool store_in_row(TextScreen& s, std::string_view text, bool blank_after) {
+  const int length = static_cast<int>(text.size()) + (blank_after ? 1 : 0);
+  const int column = s.cursor_column;
+  if (column == 0 || length == 0 || column + length - 1 > SCREEN_COLUMNS) return false;
+  if (holds_control_code(text)) return false;
+  const TextAttribute attribute = s.current_attribute;
+  ScreenCell* cell = &s.cells[s.cursor_row - 1][column - 1];
+  for (char c : text) *cell++ = ScreenCell{static_cast<std::uint8_t>(c), attribute};
+  if (blank_after) *cell = ScreenCell{BLANK, attribute};
+  mark_row(s, s.cursor_row);
+  // The last character decides, as it does byte by byte, what passing column 80 does.
+  place_cursor(s, s.cursor_row, column + length - 1);
+  advance(s, true);
+  return true;
+}
+
 }  // namespace
 
 bool reserve_screen() {
@@ -179,7 +212,7 @@ void put_characters(std::string_view text) {
 void write_text(std::string_view text) {
   check_break();
   fit_line(static_cast<int>(text.size()));
-  put_characters(text);
+  if (!store_in_row(*screen, text, false)) put_characters(text);
   screen_written();
 }
 
@@ -187,8 +220,10 @@ void write_number(double value) {
   check_break();
   Text form = format_number(value);
   fit_line(form.length() + 1);
-  for (char c : form.view()) put_character(static_cast<std::uint8_t>(c), false);
-  put_character(BLANK, true);
+  if (!store_in_row(*screen, form.view(), true)) {
+    for (char c : form.view()) put_character(static_cast<std::uint8_t>(c), false);
+    put_character(BLANK, true);
+  }
   screen_written();
 }
 

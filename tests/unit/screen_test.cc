@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "frame/frame.h"
 #include "reported_error.h"
@@ -454,3 +455,126 @@ TEST(Screen, BellIsPassedToTheDevice) {
 }
 
 }  // namespace
+
+// Whether two screens agree cell by cell, in the cursor and in what they mark as changed.
+testing::AssertionResult same_screen(const TextScreen& actual, const TextScreen& expected) {
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+      const ScreenCell& a = actual.cells[row - 1][column - 1];
+      const ScreenCell& e = expected.cells[row - 1][column - 1];
+      if (a.code != e.code || a.attribute != e.attribute) {
+        return testing::AssertionFailure()
+               << "cell " << row << "," << column << " is " << int{a.code} << "/"
+               << int{a.attribute} << ", not " << int{e.code} << "/" << int{e.attribute};
+      }
+    }
+  }
+  if (actual.cursor_row != expected.cursor_row || actual.cursor_column != expected.cursor_column) {
+    return testing::AssertionFailure()
+           << "cursor " << actual.cursor_row << "," << actual.cursor_column << ", not "
+           << expected.cursor_row << "," << expected.cursor_column;
+  }
+  if (actual.dirty_rows != expected.dirty_rows) {
+    return testing::AssertionFailure()
+           << "dirty rows " << std::hex << actual.dirty_rows << ", not " << expected.dirty_rows;
+  }
+  if (actual.cursor_changed != expected.cursor_changed) {
+    return testing::AssertionFailure() << "cursor_changed " << actual.cursor_changed;
+  }
+  return testing::AssertionSuccess();
+}
+
+// Letters in light grey, yellow on blue to write in, the cursor at `row`, `column`
+// (column 0: a break deferred at the end of row 24) and nothing marked as changed yet.
+void prepare_screen(int row, int column) {
+  set_colour(7, 0, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
+  clear_screen();
+  fill_rows_with_letters();
+  set_colour(14, 1, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
+  if (column == 0) {
+    move_cursor(24, 80);
+    put_character('z');
+  } else {
+    move_cursor(row, column);
+  }
+  TextScreen& screen = the_screen();
+  screen.dirty_rows = 0;
+  screen.cursor_changed = false;
+}
+
+// The line-fit rule and the bytes put one at a time, the last one ending the write.
+void put_by_hand(const std::string& text) {
+  const int length = static_cast<int>(text.size());
+  if (length <= SCREEN_COLUMNS && the_screen().cursor_column + length - 1 > SCREEN_COLUMNS) {
+    put_character(13);
+  }
+  put_characters(text);
+}
+
+// However write_text and write_number store a text, the screen must end up as the
+// general rules leave it: at the edges of rows 23-25, with control codes anywhere in the
+// text, with shown codes below 32 and above 127, and at every length around 4 and 8.
+TEST(Screen, WritesLeaveWhatPuttingTheBytesOneByOneLeaves) {
+  const std::string low_shown("\x01\x08\x0e\x1b\x00\x1f", 6);
+  const std::vector<std::string> texts = {
+      "",
+      "x",
+      letters(20),
+      letters(80),
+      letters(81),
+      letters(10) + "\t" + letters(9),
+      "\r" + letters(19),
+      letters(19) + "\x1c",
+      letters(79) + "\x1d",
+      "\x1e",
+      low_shown.substr(0, 5) + "\x1f" + letters(14),
+      low_shown + letters(2),
+      "\x80\xb0\xdb\xff" + letters(16),
+      letters(3) + "\x0b",
+      letters(7) + "\x0c",
+      letters(8) + "\x0a",
+      letters(16) + "\x09",
+      letters(3),
+      letters(4),
+      letters(7),
+      letters(8),
+      letters(9),
+      letters(15),
+      letters(16),
+      letters(17),
+  };
+  const struct {
+    double value;
+    std::string form;
+  } numbers[] = {{7, " 7 "}, {-12, "-12 "}, {150, " 150 "}, {1234567, " 1234567 "}};
+  const int rows[] = {1, 23, 24, 25};
+  const int columns[] = {1, 61, 70, 80};
+
+  ScriptedConsole console;
+  run_scripted(console, [&] {
+    auto compare = [&](int row, int column, const std::function<void()>& write,
+                       const std::string& by_hand) {
+      prepare_screen(row, column);
+      write();
+      TextScreen written = the_screen();
+      prepare_screen(row, column);
+      put_by_hand(by_hand);
+      EXPECT_TRUE(same_screen(written, the_screen()))
+          << "row " << row << " column " << column << " text \"" << by_hand << "\"";
+    };
+    auto compare_all = [&](int row, int column) {
+      for (const std::string& text : texts) {
+        compare(
+            row, column, [&] { write_text(text); }, text);
+      }
+      for (const auto& number : numbers) {
+        compare(
+            row, column, [&] { write_number(number.value); }, number.form);
+      }
+    };
+    for (int row : rows) {
+      for (int column : columns) compare_all(row, column);
+    }
+    compare_all(24, 0);
+  });
+}
