@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,31 @@ TEST(DateText, EveryCallRestartsTheMonthSearch) {
   EXPECT_EQ(convert_date_text("01-jan-2000", list, 0).view(), " 20000101");
   list.read_position = 11;
   EXPECT_EQ(convert_date_text("01-feb-2000", list, 0).view(), " 20000201");
+}
+
+// The search leaves the read position after the last item it read, as twelve reads at
+// most would, and a list too short for a whole search runs out with error 4.
+TEST(DateText, TheSearchLeavesTheReadPositionAfterItsLastRead) {
+  ConstantList person{PERSON_ITEMS};
+  struct {
+    const char* text;
+    int start_item;
+    int position_after;
+  } cases[] = {
+      {"05-jan-1990", 0, 1},  {"05-mar-1990", 0, 3},   {"05-dec-1990", 0, 12},
+      {"05-xyz-1990", 0, 12}, {"05-mar-1990", 13, 16}, {"05-xyz-1990", 13, 25},
+  };
+  for (const auto& c : cases) {
+    person.read_position = 7;
+    convert_date_text(c.text, person, c.start_item);
+    EXPECT_EQ(person.read_position, c.position_after) << c.text << " from " << c.start_item;
+  }
+
+  ConstantList short_list{std::span(MARRIAGE_ITEMS).first(11)};
+  EXPECT_EQ(reported_error([&] { convert_date_text("05-nov-1990", short_list, 0); }), 0);
+  EXPECT_EQ(reported_error([&] { convert_date_text("05-dec-1990", short_list, 0); }), 4);
+  ConstantList person_late{PERSON_ITEMS};
+  EXPECT_EQ(reported_error([&] { convert_date_text("05-xyz-1990", person_late, 20); }), 4);
 }
 
 TEST(DateText, ASumOutside32BitsIsError6) {

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "reported_error.h"
 
@@ -118,6 +120,36 @@ TEST(Values, ToInt32RoundsHalvesToEvenAndRaises6OutOfRange) {
     EXPECT_EQ(pending, c.overflows ? 6 : 0) << c.value;
     if (!c.overflows) {
       EXPECT_EQ(result, c.expected) << c.value;
+    }
+  }
+}
+
+// Rounding must not depend on the rounding mode: random values, halves among them, round
+// as the C library rounds them to nearest, whichever mode is in force.
+TEST(Values, ToInt32RoundsAsTheLibraryInEveryRoundingMode) {
+  std::mt19937_64 random(52);
+  std::vector<double> values;
+  for (int i = 0; i < 20000; ++i) {
+    double whole =
+        static_cast<double>(static_cast<std::int64_t>(random() % 4294967295u) - 2147483647);
+    double fractions[] = {0.5,
+                          -0.5,
+                          0.25,
+                          0.75,
+                          0.4999999999,
+                          0.5000000001,
+                          static_cast<double>(random() % 1000) / 1000};
+    values.push_back(whole + fractions[i % std::size(fractions)]);
+  }
+  for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    for (double value : values) {
+      std::fesetround(FE_TONEAREST);
+      double expected = std::nearbyint(value);
+      if (expected < -2147483648.0 || expected > 2147483647.0) continue;
+      std::fesetround(mode);
+      std::int32_t result = to_int32(value);
+      std::fesetround(FE_TONEAREST);
+      ASSERT_EQ(result, static_cast<std::int32_t>(expected)) << value << " in mode " << mode;
     }
   }
 }
@@ -262,6 +294,45 @@ TEST(Values, ParseNumber) {
       {"-&h10", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_number(c.text), c.expected) << '"' << c.text << '"';
+}
+
+// Short runs of plain digits take a quicker way than longer ones or ones that a point or
+// an exponent continues; both must read alike.
+TEST(Values, ParseNumberOfPlainDigitsOnBothSidesOfTheQuickWay) {
+  struct {
+    std::string text;
+    double expected;
+  } cases[] = {
+      {"999999999999999", 999999999999999.0},      // 15 digits
+      {"9999999999999999", 9999999999999999.0},    // 16
+      {"1234567890123456789", 0},                  // 19: too many digits
+      {"-000000000000000000", 0},                  // 18 zeros
+      {"000000000000000123", 123},                 // 18 digits, leading zeros counted
+      {"0000000000000000123", 0},                  // 19
+      {"123456789012345.5", 123456789012345.5},    // a point after 15 digits
+      {"123456789012345e2", 12345678901234500.0},  // an exponent after 15 digits
+      {"12d", 0},
+      {"12D1", 120},
+      {"12-", 12},
+      {"12+3", 12},
+      {"007", 7},
+      {" -19900105", -19900105},
+      {"+19900105", 19900105},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_number(c.text), c.expected) << '"' << c.text << '"';
+  EXPECT_TRUE(std::signbit(parse_number("-0")));
+  EXPECT_TRUE(std::signbit(parse_number("-0.")));
+  EXPECT_FALSE(std::signbit(parse_number("-")));
+
+  // The same digits followed by a point go the general way.
+  std::mt19937_64 random(15);
+  for (int i = 0; i < 20000; ++i) {
+    std::string digits = std::to_string(random() >> (random() % 64));
+    std::string sign = i % 3 == 0 ? "-" : i % 3 == 1 ? "+" : "";
+    std::string text = std::string(static_cast<std::size_t>(i % 3), ' ') + sign + digits;
+    ASSERT_EQ(parse_number(text), parse_number(text + ".")) << text;
+    ASSERT_EQ(parse_number(text + "x"), parse_number(text + ".x")) << text;
+  }
 }
 
 TEST(Values, ParseNumberOverflowGivesAValueThatCannotBeStored) {
