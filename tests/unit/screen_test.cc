@@ -530,6 +530,7 @@ TEST(Screen, WritesLeaveWhatPuttingTheBytesOneByOneLeaves) {
       low_shown.substr(0, 5) + "\x1f" + letters(14),
       low_shown + letters(2),
       "\x80\xb0\xdb\xff" + letters(16),
+      "\x1d" + letters(5),
       letters(3) + "\x0b",
       letters(7) + "\x0c",
       letters(8) + "\x0a",
