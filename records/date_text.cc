@@ -13,6 +13,14 @@ namespace {
 constexpr int MONTH_COUNT = 12;
 constexpr std::size_t MONTH_TEXT_LENGTH = 3;
 
+// lower_text of one byte. Below 128 only A to Z change; the accented capitals above
+// are left to the table of the text operations.
+char fold_month_char(char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c + ('a' - 'A'));
+  if (static_cast<unsigned char>(c) < 128) return c;
+  return lower_char(c);
+}
+
 // Equal only for equal length and equal bytes, as compare_text giving 0.
 bool same_text(TextView a, TextView b) {
   if (a.size() != b.size()) return false;
@@ -55,7 +63,7 @@ Text convert_date_text(TextView date_text, ConstantList& constants, int start_it
   TextView month_part = date_text.size() < 4 ? TextView() : date_text.substr(3, MONTH_TEXT_LENGTH);
   TextView day_text = date_text.substr(0, 2);
   char folded[MONTH_TEXT_LENGTH];
-  lower_into(month_part, folded);
+  for (std::size_t i = 0; i < month_part.size(); ++i) folded[i] = fold_month_char(month_part[i]);
   TextView month_text(folded, month_part.size());
 
   int month = month_number(month_text, constants, start_item);

@@ -117,6 +117,12 @@ void add_digits(Buffer& out, double magnitude) {
   }
 }
 
+// "00" to "99" in a row.
+constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The numbers the programs write are whole and fit 32 bits: their digits go from the
 // right into `bytes`, the sign before them. Returns where the text starts, or
 // SMALL_WHOLE_TEXT (nothing written) for any other value, NaN included.
@@ -126,10 +132,19 @@ std::size_t write_small_whole(double value, char (&bytes)[SMALL_WHOLE_TEXT]) {
   auto whole = static_cast<std::uint32_t>(magnitude);
   if (static_cast<double>(whole) != magnitude) return SMALL_WHOLE_TEXT;
   std::size_t start = SMALL_WHOLE_TEXT;
-  do {
-    bytes[--start] = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
+  // Two digits a step: half the divisions.
+  while (whole >= 100) {
+    const char* pair = DIGIT_PAIRS + 2 * (whole % 100);
+    whole /= 100;
+    bytes[--start] = pair[1];
+    bytes[--start] = pair[0];
+  }
+  if (whole >= 10) {
+    bytes[--start] = DIGIT_PAIRS[2 * whole + 1];
+    bytes[--start] = DIGIT_PAIRS[2 * whole];
+  } else {
+    bytes[--start] = static_cast<char>('0' + whole);
+  }
   bytes[--start] = value < 0 ? '-' : ' ';
   return start;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/frame.h"
@@ -109,6 +110,54 @@ void close_file_entry(std::vector<std::unique_ptr<RecordFile>>::iterator entry) 
   if (fault != FileFault::NONE) report_error(error_for_file_fault(fault));
 }
 
+// A field's bytes are moved with a few fixed-size loads and stores: every load comes
+// before any store, so overlapping ranges move as with memmove. `count` lies between
+// CHUNK and 2 * CHUNK.
+template <std::size_t CHUNK>
+void move_two_chunks(char* to, const char* from, std::size_t count) {
+  char head[CHUNK];
+  char tail[CHUNK];
+  std::memcpy(head, from, CHUNK);
+  std::memcpy(tail, from + count - CHUNK, CHUNK);
+  std::memcpy(to, head, CHUNK);
+  std::memcpy(to + count - CHUNK, tail, CHUNK);
+}
+
+// memmove for the short moves of field values, without the call.
+void move_bytes(char* to, const char* from, std::size_t count) {
+  if (count >= 16) {
+    if (count <= 32) {
+      move_two_chunks<16>(to, from, count);
+    } else if (count <= 64) {
+      move_two_chunks<32>(to, from, count);
+    } else {
+      std::memmove(to, from, count);
+    }
+  } else if (count >= 8) {
+    move_two_chunks<8>(to, from, count);
+  } else if (count >= 4) {
+    move_two_chunks<4>(to, from, count);
+  } else if (count >= 2) {
+    move_two_chunks<2>(to, from, count);
+  } else if (count == 1) {
+    *to = *from;
+  }
+}
+
+// The blanks that fill a field after a shorter value.
+constexpr std::string_view SPACES =
+    "                                                                ";
+static_assert(SPACES.size() == 64);
+
+// A variable no longer bound keeps its length, as the slice it was.
+[[gnu::noinline]] void assign_unbound_field(MappedField& field, TextView value) {
+  std::string padded(field.own_value.view());
+  std::size_t count = std::min(value.size(), padded.size());
+  padded.replace(0, count, value.substr(0, count));
+  std::fill(padded.begin() + static_cast<std::ptrdiff_t>(count), padded.end(), ' ');
+  field.own_value = Text(padded);
+}
+
 }  // namespace
 
 MappedField::~MappedField() {
@@ -183,7 +232,9 @@ void read_record(int file_number, double record_number) {
   FileOutcome outcome = read_file_at(file.handle, file.record_buffer.get(), length, position);
   if (outcome.fault != FileFault::NONE) report_error(error_for_file_fault(outcome.fault));
   // The part of the record past the end of the file reads as zero bytes.
-  std::memset(file.record_buffer.get() + outcome.bytes, 0, length - outcome.bytes);
+  if (outcome.bytes < length) {
+    std::memset(file.record_buffer.get() + outcome.bytes, 0, length - outcome.bytes);
+  }
 }
 
 void write_record(int file_number, double record_number) {
@@ -203,20 +254,20 @@ void write_record(int file_number, double record_number) {
 
 void assign_field_left(MappedField& field, TextView value) {
   if (field.file == nullptr) {
-    // A variable no longer bound keeps its length, as the slice it was.
-    std::string padded(field.own_value.view());
-    std::size_t count = std::min(value.size(), padded.size());
-    padded.replace(0, count, value.substr(0, count));
-    std::fill(padded.begin() + static_cast<std::ptrdiff_t>(count), padded.end(), ' ');
-    field.own_value = Text(padded);
+    assign_unbound_field(field, value);
     return;
   }
   char* slice = field.file->record_buffer.get() + field.offset;
   auto width = static_cast<std::size_t>(field.width);
   std::size_t count = std::min(value.size(), width);
-  // An empty view may carry no pointer at all, which memmove must not be handed.
-  if (count != 0) std::memmove(slice, value.data(), count);
-  std::memset(slice + count, ' ', width - count);
+  // An empty view may carry no pointer at all, which must not be read from.
+  if (count != 0) move_bytes(slice, value.data(), count);
+  std::size_t pad = width - count;
+  if (pad <= SPACES.size()) {
+    move_bytes(slice + count, SPACES.data(), pad);
+  } else {
+    std::memset(slice + count, ' ', pad);
+  }
 }
 
 double file_length(int file_number) {

@@ -94,12 +94,10 @@ Text repeat_char(int n, int c) {
   return adopt_text(std::string(static_cast<std::size_t>(n), static_cast<char>(c)));
 }
 
-void lower_into(TextView s, char* out) {
-  for (char c : s) *out++ = static_cast<char>(LOWER_TABLE[static_cast<std::uint8_t>(c)]);
-}
+char lower_char(char c) { return static_cast<char>(LOWER_TABLE[static_cast<std::uint8_t>(c)]); }
 
 Text lower_text(TextView s) {
-  std::string lowered(s.size(), '\0');
-  lower_into(s, lowered.data());
+  std::string lowered(s);
+  for (char& c : lowered) c = lower_char(c);
   return adopt_text(std::move(lowered));
 }

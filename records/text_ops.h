@@ -13,5 +13,5 @@ Text mid_text(TextView s, int p, int n);  // p counts from 1
 Text char_text(int c);
 Text repeat_char(int n, int c);
 Text lower_text(TextView s);  // code page 437 capitals of the programs' table only
-// lower_text into `out`, which has room for the bytes of `s`, for a text no variable holds.
-void lower_into(TextView s, char* out);
+// lower_text of one byte.
+char lower_char(char c);

@@ -2,6 +2,7 @@
 // and the reading of a number from a text.
 #include "records/values.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -97,6 +98,50 @@ double scale_by_ten(std::string_view digits, int exponent) {
   return result;
 }
 
+// The reading of a decimal number from its first digit (or point) at `i`, the sign
+// already taken: digits, point, exponent and the scaling by ten.
+[[gnu::noinline]] double parse_decimal(TextView text, std::size_t i, bool negative) {
+  const std::size_t n = text.size();
+
+  // D: the integer and fraction digits together; F: how many follow the point.
+  char digits[MAX_MANTISSA_DIGITS];
+  int digit_count = 0;
+  int fraction_digits = 0;
+  bool in_fraction = false;
+  for (; i < n; ++i) {
+    if (is_digit(text[i])) {
+      if (digit_count == MAX_MANTISSA_DIGITS) return 0;
+      digits[digit_count++] = text[i];
+      if (in_fraction) ++fraction_digits;
+    } else if (text[i] == '.' && !in_fraction) {
+      in_fraction = true;
+    } else {
+      break;
+    }
+  }
+  if (digit_count == 0) return 0;
+
+  int exponent = 0;
+  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    ++i;
+    bool negative_exponent = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
+    std::size_t first = i;
+    for (; i < n && is_digit(text[i]); ++i) {
+      exponent = exponent * 10 + (text[i] - '0');
+      if (exponent > MAX_EXPONENT_VALUE) return 0;
+    }
+    if (i == first) return 0;
+    if (negative_exponent) exponent = -exponent;
+  }
+  exponent -= fraction_digits;
+  if (exponent < -MAX_EFFECTIVE_EXPONENT || exponent > MAX_EFFECTIVE_EXPONENT) return 0;
+
+  double magnitude =
+      scale_by_ten(TextView(digits, static_cast<std::size_t>(digit_count)), exponent);
+  return negative ? -magnitude : magnitude;
+}
+
 }  // namespace
 
 float decode_mbf_single(TextView bytes) {
@@ -110,6 +155,11 @@ float decode_mbf_single(TextView bytes) {
 }
 
 std::int16_t to_int16(double value) {
+  // Most values are whole already and in range: nothing to round.
+  if (value >= -32768.0 && value <= 32767.0) {
+    auto whole = static_cast<std::int16_t>(value);
+    if (static_cast<double>(whole) == value) return whole;
+  }
   double rounded = round_half_even(value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
     raise_numeric_error(OVERFLOW_ERROR);
@@ -119,6 +169,10 @@ std::int16_t to_int16(double value) {
 }
 
 std::int32_t to_int32(double value) {
+  if (value >= -2147483648.0 && value <= 2147483647.0) {
+    auto whole = static_cast<std::int32_t>(value);
+    if (static_cast<double>(whole) == value) return whole;
+  }
   double rounded = round_half_even(value);
   if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
     raise_numeric_error(OVERFLOW_ERROR);
@@ -166,50 +220,15 @@ double parse_number(TextView text) {
   // The common case: a few plain digits that nothing continues. Below 10^15 the digits
   // are a whole number that a double holds exactly, as the general reading gives it.
   std::size_t first_digit = i;
+  std::size_t plain_end = std::min(n, i + MAX_PLAIN_DIGITS);
   std::uint64_t whole = 0;
-  while (i < n && i - first_digit < MAX_PLAIN_DIGITS && is_digit(text[i])) {
-    whole = whole * 10 + static_cast<std::uint64_t>(text[i++] - '0');
+  for (; i < plain_end; ++i) {
+    auto digit = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
+    if (digit > 9) break;
+    whole = whole * 10 + digit;
   }
   if (i > first_digit && (i == n || !continues_digits(text[i]))) {
     return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
   }
-  i = first_digit;
-
-  // D: the integer and fraction digits together; F: how many follow the point.
-  char digits[MAX_MANTISSA_DIGITS];
-  int digit_count = 0;
-  int fraction_digits = 0;
-  bool in_fraction = false;
-  for (; i < n; ++i) {
-    if (is_digit(text[i])) {
-      if (digit_count == MAX_MANTISSA_DIGITS) return 0;
-      digits[digit_count++] = text[i];
-      if (in_fraction) ++fraction_digits;
-    } else if (text[i] == '.' && !in_fraction) {
-      in_fraction = true;
-    } else {
-      break;
-    }
-  }
-  if (digit_count == 0) return 0;
-
-  int exponent = 0;
-  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    ++i;
-    bool negative_exponent = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
-    std::size_t first = i;
-    for (; i < n && is_digit(text[i]); ++i) {
-      exponent = exponent * 10 + (text[i] - '0');
-      if (exponent > MAX_EXPONENT_VALUE) return 0;
-    }
-    if (i == first) return 0;
-    if (negative_exponent) exponent = -exponent;
-  }
-  exponent -= fraction_digits;
-  if (exponent < -MAX_EFFECTIVE_EXPONENT || exponent > MAX_EFFECTIVE_EXPONENT) return 0;
-
-  double magnitude =
-      scale_by_ten(TextView(digits, static_cast<std::size_t>(digit_count)), exponent);
-  return negative ? -magnitude : magnitude;
+  return parse_decimal(text, first_digit, negative);
 }

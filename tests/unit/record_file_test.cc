@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -310,4 +311,81 @@ TEST(RecordFile, OpenNeedsRoomInTheTextStorageAndGivesItBackOnFailure) {
   EXPECT_EQ(error_line_of([] { open_record_file("nodir/x", "R", 1, 100); }),
             "Error 76  at pgm-ctr: 0");
   EXPECT_EQ(text_storage_used(), used_before);
+}
+
+// Values of every length up to past the longest field, into fields of every width from
+// 0 to beyond 64 bytes at an odd offset: the value's first bytes, then blanks, and not
+// one byte outside the field changed.
+TEST(RecordFile, AssignFieldLeftOfEveryLengthIntoEveryWidth) {
+  TempDir dir;
+  const std::string guard(200, 'G');
+  write_file_bytes("GUARDED", guard);
+  std::string value;
+  for (int i = 0; i < 80; ++i) value.push_back(static_cast<char>('a' + i % 26));
+  EXPECT_EQ(error_line_of([&] {
+              open_record_file("guarded", "R", 1, 200);
+              MappedField before;
+              MappedField field;
+              MappedField after;
+              for (int width = 0; width <= 70; ++width) {
+                for (std::size_t length = 0; length <= 80; ++length) {
+                  read_record(1, 1);
+                  begin_field_map(1);
+                  map_field(7, before);
+                  map_field(width, field);
+                  map_field(200 - 7 - width, after);
+                  assign_field_left(field, TextView(value).substr(0, length));
+                  auto kept = std::min<std::size_t>(length, static_cast<std::size_t>(width));
+                  std::string expected = value.substr(0, kept) +
+                                         std::string(static_cast<std::size_t>(width) - kept, ' ');
+                  ASSERT_EQ(bytes_of(field), expected) << width << " " << length;
+                  ASSERT_EQ(bytes_of(before), guard.substr(0, 7)) << width << " " << length;
+                  ASSERT_EQ(bytes_of(after), guard.substr(0, 193 - static_cast<std::size_t>(width)))
+                      << width << " " << length;
+                }
+              }
+            }),
+            "");
+}
+
+// A value taken from an overlapping slice of the same buffer moves as a whole, whichever
+// way the two overlap.
+TEST(RecordFile, AssignFieldLeftFromAnOverlappingSliceOfTheSameRecord) {
+  TempDir dir;
+  std::string pattern;
+  for (int i = 0; i < 150; ++i) pattern.push_back(static_cast<char>(i));
+  write_file_bytes("PATTERN", pattern);
+  EXPECT_EQ(error_line_of([&] {
+              open_record_file("pattern", "R", 1, 150);
+              MappedField skip;
+              MappedField shifted;
+              MappedField first;
+              MappedField whole;
+              for (int shift : {1, 3, 8, 17}) {
+                for (int width : {2, 5, 9, 16, 31, 40, 64}) {
+                  for (bool forward : {true, false}) {
+                    read_record(1, 1);
+                    begin_field_map(1);
+                    map_field(shift, skip);
+                    map_field(width, shifted);  // bytes shift .. shift + width - 1
+                    begin_field_map(1);
+                    map_field(width, first);  // bytes 0 .. width - 1
+                    begin_field_map(1);
+                    map_field(150, whole);
+                    std::string expected = pattern;
+                    auto w = static_cast<std::size_t>(width);
+                    auto s = static_cast<std::size_t>(shift);
+                    if (forward) {
+                      assign_field_left(shifted, field_text(first));
+                      expected.replace(s, w, pattern.substr(0, w));
+                    } else {
+                      assign_field_left(first, field_text(shifted));
+                      expected.replace(0, w, pattern.substr(s, w));
+                    }
+                    ASSERT_EQ(bytes_of(whole), expected) << shift << " " << width << " " << forward;
+                  }
+                }
+              }
+            }),
+            "");
 }
