@@ -91,10 +91,14 @@ FileOutcome write_file_at(int handle, const char* buffer, std::size_t length,
   return outcome;
 }
 
+// The end of the file as the file system has it now. Not fstat: on file systems with
+// fine-grained timestamps, a stat marks the file's times as seen, and every later write
+// then has to store new times, which doubles the cost of a record. The records move by
+// positioned reads and writes, so the offset this moves is never used.
 FileFault file_size(int handle, std::uint64_t& size) {
-  struct stat status {};
-  if (::fstat(handle, &status) != 0) return fault_from_errno(errno);
-  size = static_cast<std::uint64_t>(status.st_size);
+  off_t end = ::lseek(handle, 0, SEEK_END);
+  if (end < 0) return fault_from_errno(errno);
+  size = static_cast<std::uint64_t>(end);
   return FileFault::NONE;
 }
 
