@@ -1,5 +1,6 @@
 // The conversion of one old person record into one new person record, field by field,
 // and the measuring of texts without their trailing spaces.
+#include <cstring>
 #include <string_view>
 
 #include "frame/frame.h"
@@ -22,6 +23,7 @@ constexpr int SECOND_DATE_MONTHS = 13;  // the copy that o12_date is searched in
 ConstantList person_constants{PERSON_CONSTANTS};
 
 constexpr TextView EMPTY_TEXT = "";  // the field fills it with spaces
+constexpr char EIGHT_BLANKS[] = "        ";
 
 // The encoded bytes go straight into the field; no variable holds them as a text.
 void store_int16(MappedField& field, double value) {
@@ -48,6 +50,8 @@ double stripped_length(const MappedField& text) {
 
 TextView strip_trailing_spaces(TextView text) {
   std::size_t n = text.size();
+  // Eight blanks a step while they last, then byte by byte.
+  while (n >= 8 && std::memcmp(text.data() + n - 8, EIGHT_BLANKS, 8) == 0) n -= 8;
   while (n > 0 && text[n - 1] == ' ') --n;
   return text.substr(0, n);
 }

@@ -263,6 +263,7 @@ void assign_field_left(MappedField& field, TextView value) {
   // An empty view may carry no pointer at all, which must not be read from.
   if (count != 0) move_bytes(slice, value.data(), count);
   std::size_t pad = width - count;
+  if (pad == 0) return;
   if (pad <= SPACES.size()) {
     move_bytes(slice + count, SPACES.data(), pad);
   } else {

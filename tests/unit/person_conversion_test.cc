@@ -179,4 +179,29 @@ TEST(PersonConversion, StripTrailingSpaces) {
   EXPECT_EQ(strip_trailing_spaces("a \t"), "a \t");
 }
 
+// Runs of blanks on either side of a multiple of eight, and texts whose last eight bytes
+// are blanks but one.
+TEST(PersonConversion, StripTrailingSpacesOfLongRuns) {
+  struct {
+    std::string text;
+    std::size_t kept;
+  } cases[] = {
+      {"a" + std::string(7, ' '), 1},
+      {"a" + std::string(8, ' '), 1},
+      {"a" + std::string(9, ' '), 1},
+      {"ab" + std::string(16, ' '), 2},
+      {std::string(16, ' '), 0},
+      {std::string(17, ' '), 0},
+      {std::string(30, ' '), 0},
+      {"a\t" + std::string(8, ' '), 2},
+      {std::string("\0", 1) + std::string(19, ' '), 1},
+      {"abcdefg" + std::string(6, ' ') + "x" + std::string(8, ' '), 14},
+      {std::string(20, '\0'), 20},
+      {"x" + std::string(7, ' ') + std::string(1, '\0') + std::string(8, ' '), 9},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(strip_trailing_spaces(c.text), c.text.substr(0, c.kept)) << '"' << c.text << '"';
+  }
+}
+
 }  // namespace
