@@ -3,8 +3,6 @@
 #include "console/screen.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <new>
 
 #include "frame/frame.h"
@@ -161,82 +159,9 @@ bool holds_control_code(std::string_view text) {
   return false;
 }
 
-// The one-pass write reads a text in words of 8 bytes, or two of 4 for a text of 4 to 7
-// bytes: the whole words, then one last word that ends with the text and may overlap the
-// one before it, which does no harm as it reads and stores the same bytes again.
-constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101;
-
-std::uint64_t load_8(const char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-std::uint64_t load_4(const char* bytes) {
-  std::uint32_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// Whether some byte of `word` is below 32 and so might act: exact for the word as a whole.
-bool may_act(std::uint64_t word) {
-  return ((word - 32 * EVERY_BYTE) & ~word & (0x80 * EVERY_BYTE)) != 0;
-}
-
-bool holds_control_code_by_words(std::string_view text) {
-  const char* bytes = text.data();
-  const std::size_t size = text.size();
-  bool may = false;
-  if (size >= 8) {
-    for (std::size_t at = 0; at + 8 < size; at += 8) may |= may_act(load_8(bytes + at));
-    may |= may_act(load_8(bytes + size - 8));
-  } else if (size >= 4) {
-    may = may_act(load_4(bytes) | load_4(bytes + size - 4) << 32);
-  } else {
-    return holds_control_code(text);
-  }
-  return may && holds_control_code(text);
-}
-
-// Four codes (the low 32 bits of `codes`) stored as four cells: each code in the low byte
-// of its own 16-bit lane, `attribute_lanes` in the high bytes.
-void store_4(ScreenCell* cells, std::uint64_t codes, std::uint64_t attribute_lanes) {
-  codes &= 0xFFFFFFFF;
-  codes = (codes | codes << 16) & 0x0000FFFF0000FFFF;
-  codes = (codes | codes << 8) & 0x00FF00FF00FF00FF;
-  codes |= attribute_lanes;
-  // Cells are trivially copyable; only their default values make the type non-trivial.
-  std::memcpy(static_cast<void*>(cells), &codes, sizeof codes);
-}
-
-void store_8(ScreenCell* cells, std::uint64_t codes, std::uint64_t attribute_lanes) {
-  store_4(cells, codes, attribute_lanes);
-  store_4(cells + 4, codes >> 32, attribute_lanes);
-}
-
-// Stores the bytes of `text` as cells in `attribute`, by words where the cell layout
-// allows it.
+// Stores the bytes of `text` as cells in `attribute`.
 void store_cells(ScreenCell* cells, std::string_view text, TextAttribute attribute) {
-  const char* bytes = text.data();
-  const std::size_t size = text.size();
-  if constexpr (std::endian::native == std::endian::little && sizeof(ScreenCell) == 2) {
-    const std::uint64_t attribute_lanes = std::uint64_t{attribute} * 0x0100010001000100;
-    if (size >= 8) {
-      for (std::size_t at = 0; at + 8 < size; at += 8) {
-        store_8(cells + at, load_8(bytes + at), attribute_lanes);
-      }
-      store_8(cells + size - 8, load_8(bytes + size - 8), attribute_lanes);
-      return;
-    }
-    if (size >= 4) {
-      store_4(cells, load_4(bytes), attribute_lanes);
-      store_4(cells + size - 4, load_4(bytes + size - 4), attribute_lanes);
-      return;
-    }
-  }
-  for (std::size_t at = 0; at < size; ++at) {
-    cells[at] = ScreenCell{static_cast<std::uint8_t>(bytes[at]), attribute};
-  }
+  for (char c : text) *cells++ = ScreenCell{static_cast<std::uint8_t>(c), attribute};
 }
 
 // The common write, done in one pass: no deferred break, the whole text (and the blank
@@ -247,7 +172,7 @@ bool store_in_row(TextScreen& s, std::string_view text, bool blank_after) {
   const int length = static_cast<int>(text.size()) + (blank_after ? 1 : 0);
   const int column = s.cursor_column;
   if (column == 0 || length == 0 || column + length - 1 > SCREEN_COLUMNS) return false;
-  if (holds_control_code_by_words(text)) return false;
+  if (holds_control_code(text)) return false;
   ScreenCell* cells = &s.cells[s.cursor_row - 1][column - 1];
   store_cells(cells, text, s.current_attribute);
   if (blank_after) cells[text.size()] = ScreenCell{BLANK, s.current_attribute};
