@@ -3,6 +3,7 @@
 #include "records/date_text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "records/number_text.h"
 #include "records/text_ops.h"
@@ -21,13 +22,19 @@ char fold_month_char(char c) {
   return lower_char(c);
 }
 
-// Equal only for equal length and equal bytes, as compare_text giving 0.
+// Three bytes as one number.
+std::uint32_t three_bytes(TextView s) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(s[0])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[2])) << 16;
+}
+
+// Equal only for equal length and equal bytes, as compare_text giving 0. Month texts
+// and names have three bytes: those are compared in one step.
 bool same_text(TextView a, TextView b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
+  if (a.size() == MONTH_TEXT_LENGTH) return three_bytes(a) == three_bytes(b);
+  return a == b;
 }
 
 // The month number of the folded month text: up to twelve items read from the start

@@ -164,12 +164,6 @@ MappedField::~MappedField() {
   if (file != nullptr) unbind(*this);
 }
 
-TextView field_text(const MappedField& field) {
-  if (field.file == nullptr) return field.own_value.view();
-  return TextView(field.file->record_buffer.get() + field.offset,
-                  static_cast<std::size_t>(field.width));
-}
-
 void open_record_file(TextView name, TextView mode, int file_number, int record_length) {
   check_mode(mode);
   std::string path = file_system_name(name);
@@ -211,6 +205,7 @@ void map_field(int width, MappedField& field) {
     field.file = &file;
   }
   field.offset = file.field_map.field_cursor;
+  field.slice = file.record_buffer.get() + field.offset;
   field.width = width;
   file.field_map.field_cursor = new_end;
 }

@@ -12,6 +12,7 @@ struct RecordFile;
 // as the slice's current bytes; closing the file leaves it holding a copy of them.
 struct MappedField {
   RecordFile* file = nullptr;
+  const char* slice = nullptr;  // the first bound byte in the buffer, while bound
   int offset = 0;
   int width = 0;
   Text own_value;
@@ -22,7 +23,11 @@ struct MappedField {
   ~MappedField();
 };
 
-TextView field_text(const MappedField& field);
+// Inline: the record loop reads a few dozen fields per record.
+inline TextView field_text(const MappedField& field) {
+  if (field.file == nullptr) return field.own_value.view();
+  return TextView(field.slice, static_cast<std::size_t>(field.width));
+}
 
 void open_record_file(TextView name, TextView mode, int file_number, int record_length);
 void begin_field_map(int file_number);

@@ -186,8 +186,8 @@ IntegerBytes int16_bytes(std::int16_t value) {
   return {{static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)}, 2};
 }
 
-IntegerBytes int32_bytes(double value) {
-  auto bits = static_cast<std::uint32_t>(to_int32(value));
+IntegerBytes int32_bytes(std::int32_t value) {
+  auto bits = static_cast<std::uint32_t>(value);
   return {{static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
            static_cast<char>((bits >> 16) & 0xFF), static_cast<char>(bits >> 24)},
           4};
@@ -195,7 +195,7 @@ IntegerBytes int32_bytes(double value) {
 
 Text encode_int16(std::int16_t value) { return Text(int16_bytes(value).view()); }
 
-Text encode_int32(double value) { return Text(int32_bytes(value).view()); }
+Text encode_int32(double value) { return Text(int32_bytes(to_int32(value)).view()); }
 
 double floor_value(double value) { return std::floor(value); }
 

@@ -25,7 +25,7 @@ struct IntegerBytes {
   TextView view() const { return TextView(bytes, static_cast<std::size_t>(length)); }
 };
 IntegerBytes int16_bytes(std::int16_t value);
-IntegerBytes int32_bytes(double value);  // error 6 when out of range, as encode_int32
+IntegerBytes int32_bytes(std::int32_t value);
 double floor_value(double value);
 double parse_number(TextView text);  // never an error
 float store_single(double value);    // error 6 above the single range
