@@ -17,9 +17,11 @@ constexpr std::size_t MONTH_TEXT_LENGTH = 3;
 // lower_text of one byte. Below 128 only A to Z change; the accented capitals above
 // are left to the table of the text operations.
 char fold_month_char(char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<char>(c + ('a' - 'A'));
-  if (static_cast<unsigned char>(c) < 128) return c;
-  return lower_char(c);
+  auto byte = static_cast<unsigned char>(c);
+  if (byte >= 128) return lower_char(c);
+  // Without a branch: month texts mix capitals and small letters at random.
+  unsigned capital = static_cast<unsigned>(byte - 'A') < 26 ? 1 : 0;
+  return static_cast<char>(byte + (capital << 5));
 }
 
 // Three bytes as one number.
@@ -50,14 +52,15 @@ int month_number(TextView month_text, ConstantList& constants, int start_item) {
     }
     return 0;
   }
-  for (int k = 1; k <= MONTH_COUNT; ++k) {
-    if (same_text(constants.items[start + static_cast<std::size_t>(k - 1)], month_text)) {
-      restore_constants(constants, start_item + k);
-      return k;
-    }
+  // All twelve are there: each is compared and the first equal one kept, without a
+  // branch on where the month lies. The reads stop at that one, so the read position
+  // ends after it.
+  int found = 0;
+  for (int k = MONTH_COUNT; k >= 1; --k) {
+    if (same_text(constants.items[start + static_cast<std::size_t>(k - 1)], month_text)) found = k;
   }
-  restore_constants(constants, start_item + MONTH_COUNT);
-  return 0;
+  restore_constants(constants, start_item + (found == 0 ? MONTH_COUNT : found));
+  return found;
 }
 
 }  // namespace
