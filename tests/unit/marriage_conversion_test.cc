@@ -128,4 +128,14 @@ TEST(MarriageConversion, FloorOutsideSixteenBitsIsError6) {
   }
 }
 
+// A date number past 32 bits stops the run in the statement that converts the date.
+TEST(MarriageConversion, DateOutsideThirtyTwoBitsIsError6) {
+  for (const char* date : {"05-jan-3E05", "05-jan--3E5"}) {
+    SCOPED_TRACE(date);
+    Converted result = convert(patched(ZERO_RECORD, 20, date));
+    EXPECT_EQ(result.error_line, "Error 6  at pgm-ctr: 530");
+    EXPECT_EQ(result.record, "");
+  }
+}
+
 }  // namespace

@@ -163,6 +163,9 @@ TEST(PersonConversion, FloorOutsideSixteenBitsIsError6) {
       {62, bytes_of({0x00, 0x00, 0x00, 0x90}), "Error 6  at pgm-ctr: 610"},  // o06 32768
       {62, bytes_of({0x80, 0x00, 0x80, 0x90}), "Error 6  at pgm-ctr: 610"},  // o06 -32768.5
       {67, bytes_of({0x00, 0x00, 0x00, 0x90}), "Error 6  at pgm-ctr: 620"},  // o07 32768
+      // A date number past 32 bits stops the run at the statement of its field.
+      {72, "05-jan-3E05", "Error 6  at pgm-ctr: 540"},   // o08
+      {133, "05-jan--3E5", "Error 6  at pgm-ctr: 570"},  // o12
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error_line);
