@@ -44,8 +44,10 @@ void convert_marriage_record(const OldMarriageRecord& o, NewMarriageRecord& n) {
   statement_boundary(520);
   float number3 = number_floor(o.o03_number);
   statement_boundary(530);
-  Text date_text = convert_date_text(field_text(o.o05_date), marriage_constants, MONTH_NAMES);
-  std::int32_t date_number = to_int32(parse_number(date_text));
+  // The number that reading back the date's number text would give (see
+  // convert_date_number).
+  std::int32_t date_number =
+      convert_date_number(field_text(o.o05_date), marriage_constants, MONTH_NAMES);
   statement_boundary(540);
   store_int16(n.n01_number, number1);
   statement_boundary(550);

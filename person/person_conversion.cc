@@ -30,11 +30,12 @@ void store_int16(MappedField& field, double value) {
   assign_field_left(field, int16_bytes(to_int16(value)).view());
 }
 
-// The date number of an old date text: converted to its number text, read back and
-// stored as a 32-bit integer.
+// The date number of an old date text, stored as a 32-bit integer: the number that
+// reading back its number text would give (see convert_date_number).
 void store_date(MappedField& field, const MappedField& date_text, int start_item) {
-  Text number_text = convert_date_text(field_text(date_text), person_constants, start_item);
-  assign_field_left(field, int32_bytes(to_int32(parse_number(number_text))).view());
+  std::int32_t date_number =
+      convert_date_number(field_text(date_text), person_constants, start_item);
+  assign_field_left(field, int32_bytes(date_number).view());
 }
 
 // Decoded numbers and their floors are single-precision values.

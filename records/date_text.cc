@@ -67,7 +67,7 @@ int month_number(TextView month_text, ConstantList& constants, int start_item) {
 
 // The three parts are views of the input and the folded month a few bytes on the stack:
 // they are only passed on, never held as texts.
-Text convert_date_text(TextView date_text, ConstantList& constants, int start_item) {
+std::int32_t convert_date_number(TextView date_text, ConstantList& constants, int start_item) {
   TextView year_text =
       date_text.substr(date_text.size() - std::min<std::size_t>(date_text.size(), 4));
   TextView month_part = date_text.size() < 4 ? TextView() : date_text.substr(3, MONTH_TEXT_LENGTH);
@@ -81,5 +81,9 @@ Text convert_date_text(TextView date_text, ConstantList& constants, int start_it
   // Every intermediate stays a double: a single-precision step loses odd date numbers.
   double day_number = to_int32(parse_number(day_text));
   double sum = parse_number(year_text) * 10000.0 + month * 100.0 + day_number;
-  return format_number(to_int32(sum));
+  return to_int32(sum);
+}
+
+Text convert_date_text(TextView date_text, ConstantList& constants, int start_item) {
+  return format_number(convert_date_number(date_text, constants, start_item));
 }

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "records/number_text.h"
+#include "records/values.h"
 #include "reported_error.h"
 
 namespace {
@@ -99,6 +102,33 @@ TEST(DateText, ASumOutside32BitsIsError6) {
   EXPECT_EQ(pending_error_of([&] { convert_date_text("05-jan-3E05", list, 0); }), 6);
   EXPECT_EQ(pending_error_of([&] { convert_date_text("05-jan--3E5", list, 0); }), 6);
   EXPECT_EQ(pending_error_of([&] { convert_date_text("05-jan-2E05", list, 0); }), 0);
+}
+
+// The record conversions take the number itself; it must be what reading back the
+// number text gives, the pending error included, for any bytes at all.
+TEST(DateText, TheNumberIsWhatItsTextReadsBackAs) {
+  std::vector<std::string> texts;
+  for (const DateCase& c : DATE_CASES) texts.push_back(c.text);
+  std::mt19937 random(7);
+  const std::string alphabet = "0123456789 -+.eEdD&HjanJANxyzdecDec";
+  for (int i = 0; i < 20000; ++i) {
+    std::string text(11, ' ');
+    for (char& c : text) {
+      c = random() % 8 == 0 ? static_cast<char>(random() % 256)
+                            : alphabet[random() % alphabet.size()];
+    }
+    texts.push_back(text);
+  }
+  ConstantList list{PERSON_ITEMS};
+  for (const std::string& text : texts) {
+    std::int32_t number = 0;
+    std::int32_t read_back = 0;
+    int number_error = pending_error_of([&] { number = convert_date_number(text, list, 13); });
+    int text_error = pending_error_of(
+        [&] { read_back = to_int32(parse_number(convert_date_text(text, list, 13))); });
+    ASSERT_EQ(number, read_back) << '"' << text << '"';
+    ASSERT_EQ(number_error, text_error) << '"' << text << '"';
+  }
 }
 
 }  // namespace
