@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <new>
 
+#include "frame/errors.h"
 #include "frame/frame.h"
 #include "platform/console_device.h"
 #include "records/number_text.h"
 
 namespace {
 
-constexpr int ILLEGAL_ARGUMENT = 5;
 constexpr int BLANK = 32;
 constexpr int LINE_END = 13;
 constexpr int TAB_WIDTH = 8;
@@ -243,7 +243,7 @@ void clear_screen() {
 
 void move_cursor(int row, int column) {
   if (row < 1 || row > SCREEN_ROWS || column < 1 || column > SCREEN_COLUMNS) {
-    report_error(ILLEGAL_ARGUMENT);
+    report_error(ERROR_ILLEGAL_ARGUMENT);
   }
   place_cursor(*screen, row, column);
 }
@@ -251,14 +251,14 @@ void move_cursor(int row, int column) {
 void set_colour(int foreground, int background, int given_mask) {
   TextScreen& s = *screen;
   if ((given_mask & COLOUR_FOREGROUND_GIVEN) != 0) {
-    if (foreground < 0 || foreground > 31) report_error(ILLEGAL_ARGUMENT);
+    if (foreground < 0 || foreground > 31) report_error(ERROR_ILLEGAL_ARGUMENT);
     // 16-31 are the same colours blinking.
     int blink = foreground >= 16 ? 0x80 : 0;
     s.current_attribute =
         static_cast<TextAttribute>((s.current_attribute & 0x70) | blink | (foreground & 0x0F));
   }
   if ((given_mask & COLOUR_BACKGROUND_GIVEN) != 0) {
-    if (background < 0 || background > 15) report_error(ILLEGAL_ARGUMENT);
+    if (background < 0 || background > 15) report_error(ERROR_ILLEGAL_ARGUMENT);
     s.current_attribute =
         static_cast<TextAttribute>((s.current_attribute & 0x8F) | ((background & 0x07) << 4));
   }
@@ -268,12 +268,12 @@ void set_colour(int foreground, int background, int given_mask) {
 // request changes nothing; only text mode can be had.
 void set_screen_mode(int mode, int colour_switch, int active_page, int shown_page, int given_mask) {
   (void)colour_switch;
-  if ((given_mask & MODE_GIVEN) != 0 && mode != 0) report_error(ILLEGAL_ARGUMENT);
+  if ((given_mask & MODE_GIVEN) != 0 && mode != 0) report_error(ERROR_ILLEGAL_ARGUMENT);
   if ((given_mask & ACTIVE_PAGE_GIVEN) != 0 && (active_page < 0 || active_page > 3)) {
-    report_error(ILLEGAL_ARGUMENT);
+    report_error(ERROR_ILLEGAL_ARGUMENT);
   }
   if ((given_mask & SHOWN_PAGE_GIVEN) != 0 && (shown_page < 0 || shown_page > 3)) {
-    report_error(ILLEGAL_ARGUMENT);
+    report_error(ERROR_ILLEGAL_ARGUMENT);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "frame/errors.h"
 #include "platform/console_device.h"
 #include "records/record_file.h"
 
@@ -15,10 +16,6 @@ volatile std::sig_atomic_t break_requested = 0;
 namespace {
 
 constexpr char MEMORY_REFUSAL[] = "Program too big to fit in memory";
-// An error for a fault of the program itself (no error number of its own): the
-// number the old system gave its internal errors.
-constexpr int INTERNAL_ERROR = 51;
-constexpr int OUT_OF_TEXT_STORAGE = 14;
 
 ConsoleDevice* active_device = nullptr;
 int pending_error = 0;
@@ -52,11 +49,11 @@ int run_inside(ConsoleDevice& device, const std::function<void()>& run) {
       run();
       end_program();
     } catch (const std::bad_alloc&) {
-      report_error(OUT_OF_TEXT_STORAGE);
+      report_error(ERROR_OUT_OF_TEXT_STORAGE);
     } catch (const ProgramEnd&) {
       throw;
     } catch (...) {
-      report_error(INTERNAL_ERROR);
+      report_error(ERROR_INTERNAL);
     }
   } catch (const ProgramEnd& end) {
     return end.exit_status;

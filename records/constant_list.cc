@@ -1,17 +1,14 @@
 // Reading a program's constant list in order, and setting where the next read starts.
 #include "records/constant_list.h"
 
+#include "frame/errors.h"
 #include "frame/frame.h"
 
-namespace {
-
-constexpr int OUT_OF_CONSTANTS = 4;
-
-}  // namespace
+namespace {}  // namespace
 
 TextView next_constant(ConstantList& list) {
   if (list.read_position < 0 || static_cast<std::size_t>(list.read_position) >= list.items.size()) {
-    report_error(OUT_OF_CONSTANTS);
+    report_error(ERROR_CONSTANTS_EXHAUSTED);
   }
   return list.items[static_cast<std::size_t>(list.read_position++)];
 }

@@ -1,30 +1,32 @@
 // File faults as error numbers: the numbers operators of the old system know.
 #include "records/file_errors.h"
 
+#include "frame/errors.h"
+
 int error_for_file_fault(FileFault fault) {
   switch (fault) {
     case FileFault::PATH_NOT_FOUND:
     case FileFault::NAME_TOO_LONG:
-      return 76;
+      return ERROR_PATH_NOT_FOUND;
     case FileFault::ACCESS_DENIED:
-      return 75;
+      return ERROR_ACCESS_DENIED;
     case FileFault::READ_ONLY_MEDIUM:
-      return 70;
+      return ERROR_WRITE_PROTECTED;
     case FileFault::TOO_MANY_FILES:
-      return 67;
+      return ERROR_TOO_MANY_FILES;
     case FileFault::NO_MEMORY:
-      return 7;
+      return ERROR_OUT_OF_MEMORY;
     case FileFault::NOT_SAME_DEVICE:
-      return 74;
+      return ERROR_NOT_SAME_DEVICE;
     case FileFault::DEVICE_FAULT:
-      return 72;
+      return ERROR_DEVICE_FAULT;
     case FileFault::DEVICE_NOT_READY:
-      return 71;
+      return ERROR_DEVICE_NOT_READY;
     case FileFault::DISK_FULL:
       return ERROR_DISK_FULL;
     case FileFault::NONE:
     case FileFault::OTHER:
       break;
   }
-  return 51;
+  return ERROR_INTERNAL;
 }

@@ -1,8 +1,7 @@
 // The one table from file faults to the error numbers the programs report.
 #pragma once
 
+#include "frame/errors.h"
 #include "platform/file_io.h"
 
 int error_for_file_fault(FileFault fault);
-
-constexpr int ERROR_DISK_FULL = 61;

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "frame/errors.h"
 #include "frame/frame.h"
 
 namespace {
 
-constexpr int NO_TEXT_FORM = 6;
 constexpr double WHOLE_LIMIT = 1e15;
 constexpr int SIGNIFICANT_DIGITS = 16;
 constexpr int MOST_DECIMALS = 16;  // the most digits the fixed layout puts after the point
@@ -157,7 +157,7 @@ Text format_number(double value) {
   if (start != SMALL_WHOLE_TEXT) {
     return Text(std::string_view(small + start, SMALL_WHOLE_TEXT - start));
   }
-  if (!std::isfinite(value)) report_error(NO_TEXT_FORM);
+  if (!std::isfinite(value)) report_error(ERROR_OVERFLOW);
   Buffer out;
   out.add(value < 0 ? '-' : ' ');
   double magnitude = std::fabs(value);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/errors.h"
 #include "frame/frame.h"
 #include "platform/file_io.h"
 #include "platform/name_matching.h"
@@ -21,15 +22,6 @@ constexpr int MAX_RECORD_LENGTH = 32735;
 constexpr int FILE_BOOKKEEPING = 32;
 constexpr std::size_t MAX_NAME_LENGTH = 255;
 constexpr std::uint64_t POSITION_LIMIT = std::uint64_t{1} << 32;
-
-constexpr int ERROR_ARGUMENT = 5;
-constexpr int ERROR_OVERFLOW = 6;
-constexpr int ERROR_FIELD_OVERFLOW = 50;
-constexpr int ERROR_NOT_OPEN = 52;
-constexpr int ERROR_BAD_MODE = 54;
-constexpr int ERROR_ALREADY_OPEN = 55;
-constexpr int ERROR_BAD_RECORD_NUMBER = 63;
-constexpr int ERROR_BAD_NAME = 64;
 
 }  // namespace
 
@@ -67,7 +59,7 @@ RecordFile* find_file(int file_number) {
 
 RecordFile& open_file(int file_number) {
   RecordFile* file = find_file(file_number);
-  if (file == nullptr) report_error(ERROR_NOT_OPEN);
+  if (file == nullptr) report_error(ERROR_FILE_NOT_OPEN);
   return *file;
 }
 
@@ -78,14 +70,14 @@ void unbind(MappedField& field) {
 }
 
 void check_mode(TextView mode) {
-  if (mode.empty() || (mode[0] != 'R' && mode[0] != 'r')) report_error(ERROR_BAD_MODE);
+  if (mode.empty() || (mode[0] != 'R' && mode[0] != 'r')) report_error(ERROR_BAD_FILE_MODE);
 }
 
 // The name as handed to the file system: its first 255 bytes, small letters a to z made
 // capitals, nothing else changed. A zero byte cannot be passed on, so the name is refused.
 std::string file_system_name(TextView name) {
   std::string result(name.substr(0, MAX_NAME_LENGTH));
-  if (result.empty() || result.find('\0') != std::string::npos) report_error(ERROR_BAD_NAME);
+  if (result.empty() || result.find('\0') != std::string::npos) report_error(ERROR_BAD_FILE_NAME);
   for (char& c : result) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
@@ -167,8 +159,8 @@ MappedField::~MappedField() {
 void open_record_file(TextView name, TextView mode, int file_number, int record_length) {
   check_mode(mode);
   std::string path = file_system_name(name);
-  if (record_length < 1 || record_length > MAX_RECORD_LENGTH) report_error(ERROR_ARGUMENT);
-  if (find_file(file_number) != nullptr) report_error(ERROR_ALREADY_OPEN);
+  if (record_length < 1 || record_length > MAX_RECORD_LENGTH) report_error(ERROR_ILLEGAL_ARGUMENT);
+  if (find_file(file_number) != nullptr) report_error(ERROR_FILE_ALREADY_OPEN);
   reserve_text_storage(FILE_BOOKKEEPING + record_length);
 
   ignore_file_size_signal();
@@ -195,7 +187,7 @@ void begin_field_map(int file_number) {
 }
 
 void map_field(int width, MappedField& field) {
-  if (file_table.mapping == nullptr) report_error(ERROR_NOT_OPEN);
+  if (file_table.mapping == nullptr) report_error(ERROR_FILE_NOT_OPEN);
   RecordFile& file = *file_table.mapping;
   int new_end = file.field_map.field_cursor + width;
   if (width < 0 || new_end > file.record_length) report_error(ERROR_FIELD_OVERFLOW);

@@ -4,18 +4,17 @@
 
 #include <utility>
 
+#include "frame/errors.h"
 #include "frame/frame.h"
 
 namespace {
-
-constexpr int OUT_OF_TEXT_STORAGE = 14;
 
 int storage_used = 0;
 
 }  // namespace
 
 void reserve_text_storage(int bytes) {
-  if (bytes > TEXT_STORAGE_SIZE - storage_used) report_error(OUT_OF_TEXT_STORAGE);
+  if (bytes > TEXT_STORAGE_SIZE - storage_used) report_error(ERROR_OUT_OF_TEXT_STORAGE);
   storage_used += bytes;
 }
 

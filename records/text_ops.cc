@@ -7,12 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/errors.h"
 #include "frame/frame.h"
 
 namespace {
-
-constexpr int ILLEGAL_ARGUMENT = 5;
-constexpr int TEXT_TOO_LONG = 15;
 
 // The capitals the programs lower: A to Z and seven accented capitals of code page 437.
 constexpr std::array<std::uint8_t, 256> make_lower_table() {
@@ -32,11 +30,11 @@ constexpr std::array<std::uint8_t, 256> make_lower_table() {
 constexpr std::array<std::uint8_t, 256> LOWER_TABLE = make_lower_table();
 
 void check_count(int n) {
-  if (n < 0) report_error(ILLEGAL_ARGUMENT);
+  if (n < 0) report_error(ERROR_ILLEGAL_ARGUMENT);
 }
 
 void check_code(int c) {
-  if (c < 0 || c > 255) report_error(ILLEGAL_ARGUMENT);
+  if (c < 0 || c > 255) report_error(ERROR_ILLEGAL_ARGUMENT);
 }
 
 }  // namespace
@@ -44,7 +42,7 @@ void check_code(int c) {
 int text_length(TextView s) { return static_cast<int>(s.size()); }
 
 Text concat_text(TextView a, TextView b) {
-  if (a.size() + b.size() > MAX_TEXT_LENGTH) report_error(TEXT_TOO_LONG);
+  if (a.size() + b.size() > MAX_TEXT_LENGTH) report_error(ERROR_TEXT_TOO_LONG);
   std::string joined;
   joined.reserve(a.size() + b.size());
   joined.append(a).append(b);
@@ -76,7 +74,7 @@ Text right_text(TextView s, int n) {
 
 Text mid_text(TextView s, int p, int n) {
   check_count(n);
-  if (p < 1) report_error(ILLEGAL_ARGUMENT);
+  if (p < 1) report_error(ERROR_ILLEGAL_ARGUMENT);
   auto start = static_cast<std::size_t>(p - 1);
   if (start >= s.size()) return Text();
   return Text(s.substr(start, static_cast<std::size_t>(n)));

@@ -9,12 +9,10 @@
 #include <limits>
 #include <string>
 
+#include "frame/errors.h"
 #include "frame/frame.h"
 
 namespace {
-
-constexpr int ILLEGAL_ARGUMENT = 5;
-constexpr int OVERFLOW_ERROR = 6;
 
 constexpr int MAX_MANTISSA_DIGITS = 18;
 constexpr int MAX_EXPONENT_VALUE = 324;
@@ -145,7 +143,7 @@ double scale_by_ten(std::string_view digits, int exponent) {
 }  // namespace
 
 float decode_mbf_single(TextView bytes) {
-  if (bytes.size() < 4) report_error(ILLEGAL_ARGUMENT);
+  if (bytes.size() < 4) report_error(ERROR_ILLEGAL_ARGUMENT);
   auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])); };
   std::uint32_t exponent = b(3);
   if (exponent < 3) return 0.0f;
@@ -162,7 +160,7 @@ std::int16_t to_int16(double value) {
   }
   double rounded = round_half_even(value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
-    raise_numeric_error(OVERFLOW_ERROR);
+    raise_numeric_error(ERROR_OVERFLOW);
     return 0;
   }
   return static_cast<std::int16_t>(rounded);
@@ -175,7 +173,7 @@ std::int32_t to_int32(double value) {
   }
   double rounded = round_half_even(value);
   if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
-    raise_numeric_error(OVERFLOW_ERROR);
+    raise_numeric_error(ERROR_OVERFLOW);
     return 0;
   }
   return static_cast<std::int32_t>(rounded);
@@ -202,7 +200,7 @@ double floor_value(double value) { return std::floor(value); }
 float store_single(double value) {
   auto single = static_cast<float>(value);
   if (std::isinf(single)) {
-    raise_numeric_error(OVERFLOW_ERROR);
+    raise_numeric_error(ERROR_OVERFLOW);
     return 0.0f;
   }
   return single;
