@@ -2,6 +2,7 @@
 // key and the start-up refusals.
 #include "frame/frame.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +12,9 @@
 
 #include "console/line_input.h"
 #include "console/screen.h"
+#include "records/record_file.h"
 #include "support/scripted_console.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -212,6 +215,52 @@ TEST(Frame, BreakIsHonouredByWritesAndKeyWaitsOnly) {
       EXPECT_EQ(console.final_screen.cursor_row, 2);
       EXPECT_EQ(console.final_screen.cursor_column, 2);
     }
+  }
+  break_requested = 0;
+}
+
+// The descriptors this process holds open.
+int open_descriptors() {
+  DIR* dir = opendir("/proc/self/fd");
+  int count = 0;
+  while (readdir(dir) != nullptr) ++count;
+  closedir(dir);
+  return count;
+}
+
+TEST(Frame, EveryEndClosesTheOpenFiles) {
+  TempDir dir;
+  struct {
+    const char* end;
+    std::function<void()> run;
+  } cases[] = {
+      {"the end of the run", [] {}},
+      {"end_program", [] { end_program(); }},
+      {"an error report", [] { report_error(61); }},
+      {"a pending numeric error",
+       [] {
+         raise_numeric_error(6);
+         statement_boundary(20);
+       }},
+      {"a break",
+       [] {
+         break_requested = 1;
+         write_text("x");
+       }},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole console;
+    const int before = open_descriptors();
+    int held = 0;
+    run_scripted(console, [&] {
+      open_record_file("old", "R", 1, 16);
+      open_record_file("new", "R", 2, 8);
+      held = open_descriptors();
+      c.run();
+    });
+    SCOPED_TRACE(c.end);
+    EXPECT_EQ(held, before + 2);
+    EXPECT_EQ(open_descriptors(), before);
   }
   break_requested = 0;
 }
