@@ -1,8 +1,10 @@
 // File-system faults met for real by the record files, each with its error number: full
 // disks and file-size limits (no torn record), permissions, missing paths, open-file
 // limits, devices and read-only media.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -112,6 +114,20 @@ TEST(RecordFaults, NoPermissionIsError75) {
             "Error 75  at pgm-ctr: 0");
   EXPECT_EQ(file_bytes("RO.PER"), "old!");
   EXPECT_FALSE(file_exists("LOCKED/NEW.PER"));
+}
+
+// A file that is sealed against growing refuses the write that would extend it (EPERM),
+// which is an access refusal like a missing permission; nothing of the record is kept.
+TEST(RecordFaults, WriteRefusedByTheFileIsError75) {
+  TempDir dir;
+  int sealed = memfd_create("sealed", MFD_ALLOW_SEALING);
+  ASSERT_GE(sealed, 0);
+  ASSERT_EQ(fcntl(sealed, F_ADD_SEALS, F_SEAL_GROW), 0);
+  ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(sealed)).c_str(), "SEALED.PER"), 0);
+  EXPECT_EQ(error_line_of([] { write_lettered_records("sealed.per", 1); }),
+            "Error 75  at pgm-ctr: 0");
+  EXPECT_EQ(lseek(sealed, 0, SEEK_END), 0);
+  close(sealed);
 }
 
 TEST(RecordFaults, TooManyOpenFilesIsError67) {
