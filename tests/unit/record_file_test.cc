@@ -82,6 +82,24 @@ TEST(RecordFile, NewFileGrowsByOneRecordPerWriteWithUncoveredBytesZero) {
   EXPECT_EQ(file_bytes("NEW.MAR"), std::string("ab \0\0cde\0\0f  \0\0", 15));
 }
 
+// The length is the file system's answer at the moment of asking, so a change made to
+// the file from outside this program shows at once.
+TEST(RecordFile, FileLengthIsAskedOfTheFileSystemEachTime) {
+  TempDir dir;
+  write_file_bytes("GROWN", "abc");
+  std::vector<double> lengths;
+  EXPECT_EQ(error_line_of([&] {
+              open_record_file("grown", "R", 1, 4);
+              lengths.push_back(file_length(1));
+              write_file_bytes("GROWN", "abcdefghij");
+              lengths.push_back(file_length(1));
+              write_file_bytes("GROWN", "");
+              lengths.push_back(file_length(1));
+            }),
+            "");
+  EXPECT_EQ(lengths, (std::vector<double>{3, 10, 0}));
+}
+
 TEST(RecordFile, RecordEndingInsideOrBeyondTheFileIsFilledWithZeroBytes) {
   TempDir dir;
   write_file_bytes("PART", "abcdefg");
