@@ -76,6 +76,9 @@ void enter_program_modes() {
   termios modes = found_modes;
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   modes.c_lflag |= ISIG;
+  // Ctrl-S and Ctrl-Q are keys of the line like any other control code; left to flow
+  // control they would be swallowed and Ctrl-S would freeze the display.
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   tcsetattr(modes_fd, TCSANOW, &modes);

@@ -5,7 +5,8 @@
 
 // Saves the modes of `fd`; false when it is not a terminal.
 bool save_terminal_modes(int fd);
-// Non-canonical, no echo, one byte at a time; ISIG stays on for Ctrl-C and Ctrl-Z.
+// Non-canonical, no echo, no flow control, one byte at a time; ISIG stays on for Ctrl-C
+// and Ctrl-Z.
 void enter_program_modes();
 // Puts the saved modes back (does nothing when none were saved).
 void restore_terminal_modes();

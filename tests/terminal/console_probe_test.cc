@@ -268,6 +268,20 @@ TEST(ConsoleProbe, CtrlGTypedIntoTheLineRingsTheBell) {
   EXPECT_EQ(pty_wait_exit(*session), 0);
 }
 
+// Flow control would swallow Ctrl-S and Ctrl-Q and freeze the display; they are keys.
+TEST(ConsoleProbe, CtrlSAndCtrlQAreTypedLikeOtherControlKeys) {
+  PtySessionPtr session = probe_at_prompt();
+  pty_send(*session,
+           "a\x13"
+           "b\x11"
+           "c");
+  ASSERT_TRUE(pty_wait_for_text(*session, 10, "ENTER TARGET FILE NAME : a‼b◄c"))
+      << pty_screen_text(*session);
+  pty_send(*session, "\r");
+  EXPECT_EQ(pty_wait_exit(*session), 0);
+  expect_modes_restored(*session);
+}
+
 TEST(ConsoleProbe, AFatalSignalStillRestoresTheTerminalModes) {
   PtySessionPtr session = probe_at_prompt();
   pty_signal(*session, SIGSEGV);
