@@ -2,6 +2,7 @@
 // line that stays on the terminal after the program has ended.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -26,6 +27,15 @@ std::function<bool(const PtySession&)> shows_length_of_at_least(long bytes) {
     if (at == std::string::npos) return false;
     return std::atol(row.c_str() + at + 13) >= bytes;
   };
+}
+
+// `count` cells of `row` from `column`, as the terminal shows them (ASCII only).
+std::string cells(const PtySession& session, int row, int column, int count) {
+  std::string text;
+  for (int at = column; at < column + count; ++at) {
+    text.push_back(static_cast<char>(pty_cell(session, row, at).character));
+  }
+  return text;
 }
 
 PtySessionPtr start_in(const TempDir& dir) {
@@ -55,6 +65,31 @@ TEST(MarriageTerminal, CtrlCDuringTheLoopLeavesWholeRecordsAndExits130) {
   }
   // The run's display stays: the screen was neither reset nor cleared.
   EXPECT_NE(pty_screen_text(*session).find("COVERTING RECORD NO"), std::string::npos);
+  // The number's blank lands on the label's full stop, its first digit on the colon; the
+  // length starts with its blank in column 24.
+  EXPECT_EQ(cells(*session, 12, 12, 20), "COVERTING RECORD NO ") << pty_screen_text(*session);
+  EXPECT_TRUE(std::isdigit(cells(*session, 12, 32, 1)[0])) << pty_screen_text(*session);
+  EXPECT_EQ(cells(*session, 16, 12, 13), "FILE LENGTH: ") << pty_screen_text(*session);
+  EXPECT_TRUE(std::isdigit(cells(*session, 16, 25, 1)[0])) << pty_screen_text(*session);
+}
+
+// A normal end leaves every cell a blank in light grey on black.
+TEST(MarriageTerminal, CountOfThreeWritesThreeRecordsAndClearsTheScreen) {
+  TempDir dir;
+  auto session = start_in(dir);
+  ASSERT_TRUE(pty_wait_for_text(*session, 9, "ENTER NAME OF TARGET MARRIAGE FILE :"));
+  pty_send(*session, "NEWDATA\r3\r");
+  ASSERT_EQ(pty_wait_exit(*session), 0) << pty_screen_text(*session);
+  EXPECT_EQ(file_bytes(dir.path + "/NEWDATA.MAR"),
+            NEW_FROM_ZEROS + NEW_FROM_ZEROS + NEW_FROM_ZEROS);
+  EXPECT_EQ(pty_screen_text(*session), std::string(25, '\n'));
+  const PtyColour light_grey{0xAA, 0xAA, 0xAA};
+  const PtyColour black{0, 0, 0};
+  for (auto [row, column] : {std::pair{1, 1}, {12, 31}, {16, 24}, {25, 80}}) {
+    PtyCell cell = pty_cell(*session, row, column);
+    EXPECT_EQ(cell.foreground, light_grey) << row << "," << column;
+    EXPECT_EQ(cell.background, black) << row << "," << column;
+  }
 }
 
 TEST(MarriageTerminal, ErrorLineStaysAfterTheEnd) {
