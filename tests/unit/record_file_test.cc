@@ -3,6 +3,7 @@
 #include "records/record_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -37,6 +38,20 @@ TEST(RecordFile, MissingFileIsCreatedEmptyAndEveryFieldReadsAsZeroBytes) {
             "");
   EXPECT_TRUE(file_exists("PERSFILE"));
   EXPECT_EQ(file_bytes("PERSFILE"), "");
+}
+
+// A created file is an ordinary file that everyone may read and write, as far as the
+// operator's umask allows.
+TEST(RecordFile, CreatedFileGetsReadAndWriteForAllLessTheUmask) {
+  for (mode_t mask : {mode_t{0}, mode_t{027}}) {
+    TempDir dir;
+    mode_t previous = umask(mask);
+    EXPECT_EQ(error_line_of([] { open_record_file("new.per", "R", 2, 150); }), "");
+    umask(previous);
+    struct stat status {};
+    ASSERT_EQ(stat("NEW.PER", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0666 & ~mask) << mask;
+  }
 }
 
 TEST(RecordFile, ExistingFileIsNotTruncatedAndKeepsTheRecordsNotWritten) {
