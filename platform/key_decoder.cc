@@ -87,13 +87,14 @@ bool decode_escape(KeyDecoder& decoder, std::uint8_t b) {
     finish_sequence(decoder, b);
     return true;
   }
-  if (is_parameter_or_intermediate(b) && seq.size() < LONGEST_SEQUENCE) {
-    seq += static_cast<char>(b);
+  if (is_parameter_or_intermediate(b)) {
+    // Only the start of an overlong sequence is kept; it still ends as one key.
+    if (seq.size() < LONGEST_SEQUENCE) seq += static_cast<char>(b);
     return true;
   }
-  push(decoder, 0);  // a broken sequence still counts as one key
+  push(decoder, 0);  // a sequence broken by another byte still counts as one key
   seq.clear();
-  return is_parameter_or_intermediate(b);
+  return false;
 }
 
 // Returns false when `b` does not continue the character and must be decoded afresh.

@@ -65,6 +65,9 @@ const std::vector<Case> CASES = {
     {"an unfinished sequence is one key", "\x1b[1;5", {{0, 0}}},
     {"a sequence broken by a control byte", "\x1b[1\rq", {{0, 0}, {13, 0}, {'q', 0}}},
     {"a key after a sequence", "\x1b[Dx", {{0, LEFT}, {'x', 0}}},
+    {"a sequence longer than any key sends is still one key",
+     "\x1b[" + std::string(60, '1') + "~x",
+     {{0, 0}, {'x', 0}}},
 };
 
 TEST(KeyDecoder, GivesTheKeysOfEachByteStringWholeAndSplitAtEveryByte) {
