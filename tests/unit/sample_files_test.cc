@@ -3,12 +3,14 @@
 #include "tools/make_sample_files/sample_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -239,6 +241,30 @@ TEST_F(SampleFiles, ProgramWritesNamedFilesAndRefusesBadOptions) {
   }
   testing::internal::GetCapturedStderr();
   EXPECT_FALSE(std::filesystem::exists(directory / "refused"));
+}
+
+int shell_status(const std::string& command) {
+  int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// What the demo does: the tool writes its default files, and both programs convert every
+// record of them to the end, without an error line.
+TEST(SampleFilesDemo, BothProgramsConvertTheDefaultSampleToTheEnd) {
+  TempDir dir;
+  ASSERT_EQ(shell_status(std::string("'") + MAKE_SAMPLE_FILES_PATH + "' >/dev/null"), 0);
+  const struct {
+    const char* program;
+    const char* target;
+    std::size_t record_length;
+  } runs[] = {{PERSON_CONVERT_PATH, "NEWDATA.PER", 150},
+              {MARRIAGE_CONVERT_PATH, "NEWDATA.MAR", 125}};
+  for (const auto& run : runs) {
+    int status =
+        shell_status(std::string("printf 'NEWDATA\\n1000\\n' | '") + run.program + "' >screen.txt");
+    EXPECT_EQ(status, 0) << run.program << "\n" << file_bytes("screen.txt");
+    EXPECT_EQ(file_bytes(run.target).size(), 1000 * run.record_length) << run.target;
+  }
 }
 
 }  // namespace
