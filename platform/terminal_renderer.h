@@ -23,7 +23,8 @@ struct TerminalShadow {
   int cursor_shown = -1;  // 1 shown, 0 hidden, -1 unknown
 };
 
-// After a resize, a resume or an unfinished write: the next frame repaints everything.
+// Before the first frame and after a resize or a resume: the next frame repaints
+// everything. (A frame the terminal has not taken in full is sent on, not repainted.)
 void invalidate_shadow(TerminalShadow& shadow);
 
 // Appends the bytes that bring the terminal from `shadow` to `screen`, updates the shadow
