@@ -95,7 +95,8 @@ TEST_F(MarriageRun, CountOfTwoAndAHalfConvertsTwo) {
 TEST_F(MarriageRun, TargetNameIsTheFirstEightTypedCharactersAndMar) {
   for (auto [typed, file] : {std::pair{"MARRIAGE2024", "MARRIAGE.MAR"},
                              {"abc", "ABC.MAR"},
-                             {"old.dat", "OLD.DAT.MAR"}}) {
+                             {"old.dat", "OLD.DAT.MAR"},
+                             {"", ".MAR"}}) {
     SCOPED_TRACE(typed);
     console = WatchingConsole();
     EXPECT_EQ(run({typed, "-1"}), EXIT_STATUS_NORMAL);

@@ -105,6 +105,7 @@ TEST_F(PersonRun, TargetNameIsTheFirstEightTypedCharactersAndPer) {
       {"abc", "ABC.PER"},
       {"old.per", "OLD.PER.PER"},
       {"a b", "A B.PER"},
+      {"", ".PER"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
