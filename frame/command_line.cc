@@ -17,8 +17,22 @@ namespace {
 constexpr std::string_view HELP_OPTION = "--help";
 constexpr std::string_view VERSION_OPTION = "--version";
 
+constexpr std::size_t HELP_WIDTH = 79;
+
+// The first line of the help, broken at blanks so that it fits an 80-column terminal.
+std::string wrapped(std::string line) {
+  std::string text;
+  while (line.size() > HELP_WIDTH) {
+    std::size_t blank = line.rfind(' ', HELP_WIDTH);
+    if (blank == std::string::npos || blank == 0) break;
+    text += line.substr(0, blank) + "\n";
+    line.erase(0, blank + 1);
+  }
+  return text + line + "\n";
+}
+
 std::string help_text(const ProgramInfo& info) {
-  std::string text = std::string(info.name) + " - " + info.summary + "\n";
+  std::string text = wrapped(std::string(info.name) + " - " + info.summary);
   std::string usage = info.usage != nullptr ? info.usage : "";
   if (!usage.empty()) {
     text += "\n" + usage;

@@ -53,6 +53,24 @@ TEST(CommandLine, HelpPrintsNameSummaryAndUsageToStandardOutput) {
   EXPECT_NE(outcome.out.find("person_convert(1)"), std::string::npos);
 }
 
+TEST(CommandLine, LongSummaryIsBrokenAtBlanksToFitEightyColumns) {
+  ProgramInfo info = INFO;
+  info.summary =
+      "convert the old person file \"persfile\" (256-byte records) into a new person file "
+      "(150-byte records)";
+  testing::internal::CaptureStdout();
+  char name[] = "person_convert";
+  char help[] = "--help";
+  char* argv[] = {name, help, nullptr};
+  EXPECT_EQ(handle_command_line(2, argv, info), 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("person_convert - convert the old person file \"persfile\" (256-byte "
+                      "records) into\na new person file (150-byte records)\n",
+                      0),
+            0u)
+      << out;
+}
+
 TEST(CommandLine, VersionPrintsNameAndVersion) {
   Outcome outcome = handle({"person_convert", "--version"});
   ASSERT_EQ(outcome.status, 0);
