@@ -214,7 +214,7 @@ std::string PosixConsole::take_over() {
     read_size(SCREEN_FD, style);
     if (style.rows < SCREEN_ROWS || style.columns < SCREEN_COLUMNS) {
       return std::string(program_invocation_short_name) +
-             " needs a terminal of at least 80 columns and 25 rows; this one has " +
+             " needs a terminal of 80 x 25 or more; this one is " +
              std::to_string(style.columns) + " x " + std::to_string(style.rows) + "\n";
     }
     style.utf8 = locale_is_utf8();

@@ -152,8 +152,7 @@ TEST(ConsoleProbe, ATerminalOfTwentyFourRowsIsRefusedUntouched) {
   PtySessionPtr session = start_probe(nullptr, options);
   EXPECT_EQ(pty_wait_exit(*session), 1);
   EXPECT_EQ(pty_output(*session),
-            "console_probe needs a terminal of at least 80 columns and 25 rows; this one has 80 "
-            "x 24\r\n");
+            "console_probe needs a terminal of 80 x 25 or more; this one is 80 x 24\r\n");
   expect_modes_restored(*session);
 }
 
