@@ -6,7 +6,7 @@ DESTDIR ?=
 
 all: release
 
-release: ## Build both programs and the tools (Release); also plain `make`
+release: ## Build everything in Release (programs, tools, tests, benchmarks); also plain `make`
 	cmake --preset release >/dev/null
 	cmake --build --preset release
 

@@ -1,6 +1,6 @@
 # The demo: 1,000 sample records of each kind in demo/ (ignored by git), then one of the
 # programs started there in this terminal. Each run starts afresh with the same data.
-.PHONY: demo demo-marriage demo-files demo-programs
+.PHONY: demo demo-marriage demo-files programs
 
 DEMO_DIR := demo
 DEMO_RECORDS := 1000
@@ -17,11 +17,11 @@ endef
 
 # Only what the demo runs: the whole Release tree (tests and benchmarks too) takes
 # minutes on a fresh clone, these three targets a fraction of that.
-demo-programs: ## Build only the two programs and make_sample_files (Release)
+programs: ## Build only the two programs and make_sample_files (Release)
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target person_convert marriage_convert make_sample_files
 
-demo-files: demo-programs
+demo-files: programs
 	rm -rf $(DEMO_DIR)
 	build/release/tools/make_sample_files --records $(DEMO_RECORDS) --directory $(DEMO_DIR)
 
