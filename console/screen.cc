@@ -164,18 +164,20 @@ void store_cells(ScreenCell* cells, std::string_view text, TextAttribute attribu
   for (char c : text) *cells++ = ScreenCell{static_cast<std::uint8_t>(c), attribute};
 }
 
-// The common write, done in one pass: no deferred break, the whole text (and the blank
-// after it, if asked) fits in the rest of the row and no byte of it acts. The cells, the
-// dirty row and the cursor end up as putting the bytes one by one leaves them. False,
-// with the screen untouched, when the write needs the general rules.
-bool store_in_row(TextScreen& s, std::string_view text, bool blank_after) {
-  const int length = static_cast<int>(text.size()) + (blank_after ? 1 : 0);
+// The common write, done in one pass: no deferred break, the whole text (and, for a
+// number's display form, the blank after it) fits in the rest of the row and no byte of
+// it acts. A number form holds only a sign, digits, a point and an exponent, so it is not
+// searched for acting bytes. The cells, the dirty row and the cursor end up as putting
+// the bytes one by one leaves them. False, with the screen untouched, when the write
+// needs the general rules.
+bool store_in_row(TextScreen& s, std::string_view text, bool is_number_form) {
+  const int length = static_cast<int>(text.size()) + (is_number_form ? 1 : 0);
   const int column = s.cursor_column;
   if (column == 0 || length == 0 || column + length - 1 > SCREEN_COLUMNS) return false;
-  if (holds_control_code(text)) return false;
+  if (!is_number_form && holds_control_code(text)) return false;
   ScreenCell* cells = &s.cells[s.cursor_row - 1][column - 1];
   store_cells(cells, text, s.current_attribute);
-  if (blank_after) cells[text.size()] = ScreenCell{BLANK, s.current_attribute};
+  if (is_number_form) cells[text.size()] = ScreenCell{BLANK, s.current_attribute};
   mark_row(s, s.cursor_row);
   // The last character decides, as it does byte by byte, what passing column 80 does.
   place_cursor(s, s.cursor_row, column + length - 1);
@@ -222,10 +224,12 @@ void write_text(std::string_view text) {
 
 void write_number(double value) {
   check_break();
-  Text form = format_number(value);
-  fit_line(form.length() + 1);
-  if (!store_in_row(*screen, form.view(), true)) {
-    for (char c : form.view()) put_character(static_cast<std::uint8_t>(c), false);
+  // The display form is only passed on: it is built on the stack, not as a text.
+  NumberFormBuffer buffer;
+  std::string_view form = write_number_form(value, buffer);
+  fit_line(static_cast<int>(form.size()) + 1);
+  if (!store_in_row(*screen, form, true)) {
+    for (char c : form) put_character(static_cast<std::uint8_t>(c), false);
     put_character(BLANK, true);
   }
   screen_written();

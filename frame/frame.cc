@@ -13,13 +13,19 @@
 
 volatile std::sig_atomic_t break_requested = 0;
 
+namespace frame_state {
+int pending_error = 0;
+int current_position = 0;
+}  // namespace frame_state
+
+using frame_state::current_position;
+using frame_state::pending_error;
+
 namespace {
 
 constexpr char MEMORY_REFUSAL[] = "Program too big to fit in memory";
 
 ConsoleDevice* active_device = nullptr;
-int pending_error = 0;
-int current_position = 0;
 
 [[noreturn]] void end_run(int exit_status) {
   // The bell is a terminal bell that has sounded by the time it is written: nothing
@@ -96,11 +102,6 @@ void begin_run() {
   check_break();
   close_all_record_files();
   pending_error = 0;
-}
-
-void statement_boundary(int next_position) {
-  if (pending_error != 0) report_error(pending_error);
-  current_position = next_position;
 }
 
 int program_position() { return current_position; }

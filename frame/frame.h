@@ -35,10 +35,6 @@ ConsoleDevice& console_device();
 
 void begin_run();
 
-// Reports a pending numeric error, then records `next_position` as the place of the
-// statement that follows, so an error line always names the statement that failed.
-void statement_boundary(int next_position);
-
 int program_position();
 
 // Records a numeric failure of the current statement; an earlier pending one stays.
@@ -50,3 +46,18 @@ void check_break();
 
 [[noreturn]] void end_program();
 [[noreturn]] void report_error(int error_number);
+
+// The state the statement boundary reads, kept by frame.cc.
+namespace frame_state {
+extern int pending_error;     // 0 when none is pending
+extern int current_position;  // the statement running now
+}  // namespace frame_state
+
+// Reports a pending numeric error, then records `next_position` as the place of the
+// statement that follows, so an error line always names the statement that failed.
+// Inline: it runs after every statement of the record loop and costs more to call than
+// to do.
+inline void statement_boundary(int next_position) {
+  if (frame_state::pending_error != 0) report_error(frame_state::pending_error);
+  frame_state::current_position = next_position;
+}

@@ -151,11 +151,13 @@ std::size_t write_small_whole(double value, char (&bytes)[SMALL_WHOLE_TEXT]) {
 
 }  // namespace
 
-Text format_number(double value) {
+std::string_view write_number_form(double value, NumberFormBuffer& buffer) {
   char small[SMALL_WHOLE_TEXT];
   std::size_t start = write_small_whole(value, small);
   if (start != SMALL_WHOLE_TEXT) {
-    return Text(std::string_view(small + start, SMALL_WHOLE_TEXT - start));
+    std::size_t length = SMALL_WHOLE_TEXT - start;
+    std::memcpy(buffer.bytes, small + start, length);
+    return std::string_view(buffer.bytes, length);
   }
   if (!std::isfinite(value)) report_error(ERROR_OVERFLOW);
   Buffer out;
@@ -168,5 +170,12 @@ Text format_number(double value) {
   } else {
     add_digits(out, magnitude);
   }
-  return Text(std::string_view(out.bytes, static_cast<std::size_t>(out.length)));
+  auto length = static_cast<std::size_t>(out.length);
+  std::memcpy(buffer.bytes, out.bytes, length);
+  return std::string_view(buffer.bytes, length);
+}
+
+Text format_number(double value) {
+  NumberFormBuffer buffer;
+  return Text(write_number_form(value, buffer));
 }
