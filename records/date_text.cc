@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "records/number_text.h"
 #include "records/text_ops.h"
@@ -24,19 +25,33 @@ char fold_month_char(char c) {
   return static_cast<char>(byte + (capital << 5));
 }
 
-// Three bytes as one number.
-std::uint32_t three_bytes(TextView s) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(s[0])) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(s[1])) << 8 |
+// Three bytes as one number: a two-byte and a one-byte load, the same number whatever
+// the byte order as long as every text goes through here.
+std::uint32_t three_bytes(const char* s) {
+  std::uint16_t first_two = 0;
+  std::memcpy(&first_two, s, 2);
+  return static_cast<std::uint32_t>(first_two) |
          static_cast<std::uint32_t>(static_cast<unsigned char>(s[2])) << 16;
 }
 
-// Equal only for equal length and equal bytes, as compare_text giving 0. Month texts
-// and names have three bytes: those are compared in one step.
-bool same_text(TextView a, TextView b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() == MONTH_TEXT_LENGTH) return three_bytes(a) == three_bytes(b);
-  return a == b;
+// An item equals a three-byte month text, as compare_text giving 0, only when it has
+// three bytes too.
+bool is_month_item(TextView item, std::uint32_t month_key) {
+  return item.size() == MONTH_TEXT_LENGTH && three_bytes(item.data()) == month_key;
+}
+
+// The value of a text of decimal digits only, as parse_number reads it; false for
+// anything else, which is left to parse_number. Day and year texts are mostly digits.
+bool read_plain_digits(TextView text, double& value) {
+  if (text.empty()) return false;
+  int whole = 0;
+  for (char c : text) {
+    auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+    if (digit > 9) return false;
+    whole = whole * 10 + static_cast<int>(digit);
+  }
+  value = whole;
+  return true;
 }
 
 // The month number of the folded month text: up to twelve items read from the start
@@ -45,8 +60,10 @@ bool same_text(TextView a, TextView b) {
 int month_number(TextView month_text, ConstantList& constants, int start_item) {
   restore_constants(constants, start_item);
   auto start = static_cast<std::size_t>(start_item);
-  if (start_item < 0 || start + MONTH_COUNT > constants.items.size()) {
+  if (start_item < 0 || start + MONTH_COUNT > constants.items.size() ||
+      month_text.size() != MONTH_TEXT_LENGTH) {
     // Too few items for a whole search: read_constant reports running past the end.
+    // A month text of another length (a short date) is rare enough to take this way.
     for (int k = 1; k <= MONTH_COUNT; ++k) {
       if (compare_text(next_constant(constants), month_text) == 0) return k;
     }
@@ -55,9 +72,12 @@ int month_number(TextView month_text, ConstantList& constants, int start_item) {
   // All twelve are there: each is compared and the first equal one kept, without a
   // branch on where the month lies. The reads stop at that one, so the read position
   // ends after it.
+  std::uint32_t month_key = three_bytes(month_text.data());
   int found = 0;
   for (int k = MONTH_COUNT; k >= 1; --k) {
-    if (same_text(constants.items[start + static_cast<std::size_t>(k - 1)], month_text)) found = k;
+    if (is_month_item(constants.items[start + static_cast<std::size_t>(k - 1)], month_key)) {
+      found = k;
+    }
   }
   restore_constants(constants, start_item + (found == 0 ? MONTH_COUNT : found));
   return found;
@@ -79,8 +99,12 @@ std::int32_t convert_date_number(TextView date_text, ConstantList& constants, in
   int month = month_number(month_text, constants, start_item);
 
   // Every intermediate stays a double: a single-precision step loses odd date numbers.
-  double day_number = to_int32(parse_number(day_text));
-  double sum = parse_number(year_text) * 10000.0 + month * 100.0 + day_number;
+  // Plain digits give a whole number below 100 that to_int32 leaves as it is.
+  double day_number = 0;
+  if (!read_plain_digits(day_text, day_number)) day_number = to_int32(parse_number(day_text));
+  double year_number = 0;
+  if (!read_plain_digits(year_text, year_number)) year_number = parse_number(year_text);
+  double sum = year_number * 10000.0 + month * 100.0 + day_number;
   return to_int32(sum);
 }
 

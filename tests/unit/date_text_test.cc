@@ -131,4 +131,34 @@ TEST(DateText, TheNumberIsWhatItsTextReadsBackAs) {
   }
 }
 
+// Only an item of the month text's own length can equal it: longer or shorter items
+// sharing its first bytes are passed over, and a short month text finds a short item.
+TEST(DateText, AMonthMatchesOnlyAnItemOfItsOwnLength) {
+  constexpr std::string_view ITEMS[] = {"j",   "janu", "ja",  "jan", "",    "a",
+                                        "feb", "mar",  "apr", "may", "jun", "jul"};
+  ConstantList list{ITEMS};
+  const DateCase cases[] = {
+      {"05-jan-1990", " 19900405"}, {"05-ja", " 50305"},  // month text "ja", year text "5-ja"
+      {"05-a", " 50605"},                                 // month text "a", year text "05-a"
+      {"05-j", " 50105"},           {"05-xyz-1990", " 19900005"},
+  };
+  for (const DateCase& c : cases) {
+    EXPECT_EQ(convert_date_text(c.text, list, 0).view(), c.expected) << '"' << c.text << '"';
+  }
+}
+
+// Day and year texts of plain digits, and the ones a blank, a sign or a point makes
+// something else, read as parse_number reads them.
+TEST(DateText, DayAndYearReadAsNumbersWhateverTheirForm) {
+  ConstantList list{MARRIAGE_ITEMS};
+  const DateCase cases[] = {
+      {"99-dec-9999", " 99991299"}, {"00-jan-0001", " 10100"},   {"5 -jan-1990", " 19900105"},
+      {"+5-jan-1990", " 19900105"}, {"05-jan- 199", " 1990105"}, {"05-jan-+199", " 1990105"},
+      {"05-jan-1.25", " 12605"},    {"09-feb-0x12", " 209"},
+  };
+  for (const DateCase& c : cases) {
+    EXPECT_EQ(convert_date_text(c.text, list, 0).view(), c.expected) << '"' << c.text << '"';
+  }
+}
+
 }  // namespace
