@@ -115,8 +115,9 @@ void move_two_chunks(char* to, const char* from, std::size_t count) {
   std::memcpy(to + count - CHUNK, tail, CHUNK);
 }
 
-// memmove for the short moves of field values, without the call.
-void move_bytes(char* to, const char* from, std::size_t count) {
+// memmove for the short moves of field values, without the call. Inlined into its one
+// caller, where the count is often known to be small.
+[[gnu::always_inline]] inline void move_bytes(char* to, const char* from, std::size_t count) {
   if (count >= 16) {
     if (count <= 32) {
       move_two_chunks<16>(to, from, count);
@@ -244,7 +245,7 @@ void assign_field_left(MappedField& field, TextView value) {
     assign_unbound_field(field, value);
     return;
   }
-  char* slice = field.file->record_buffer.get() + field.offset;
+  char* slice = field.slice;
   auto width = static_cast<std::size_t>(field.width);
   std::size_t count = std::min(value.size(), width);
   // An empty view may carry no pointer at all, which must not be read from.

@@ -12,7 +12,7 @@ struct RecordFile;
 // as the slice's current bytes; closing the file leaves it holding a copy of them.
 struct MappedField {
   RecordFile* file = nullptr;
-  const char* slice = nullptr;  // the first bound byte in the buffer, while bound
+  char* slice = nullptr;  // the first bound byte in the buffer, while bound
   int offset = 0;
   int width = 0;
   Text own_value;
