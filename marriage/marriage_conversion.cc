@@ -27,7 +27,7 @@ float number_floor(const MappedField& number) {
 
 // The encoded bytes go straight into the field; no variable holds them as a text.
 void store_int16(MappedField& field, double value) {
-  assign_field_left(field, int16_bytes(to_int16(value)).view());
+  assign_field_exact(field, int16_bytes(to_int16(value)).view());
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ void convert_marriage_record(const OldMarriageRecord& o, NewMarriageRecord& n) {
   statement_boundary(560);
   store_int16(n.n03_number, number3);
   statement_boundary(570);
-  assign_field_left(n.n04_date, int32_bytes(date_number).view());
+  assign_field_exact(n.n04_date, int32_bytes(date_number).view());
   statement_boundary(580);
   assign_field_left(n.n05_blank, BLANK_FIELD_TEXT);
   statement_boundary(590);

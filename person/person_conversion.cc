@@ -27,7 +27,7 @@ constexpr char EIGHT_BLANKS[] = "        ";
 
 // The encoded bytes go straight into the field; no variable holds them as a text.
 void store_int16(MappedField& field, double value) {
-  assign_field_left(field, int16_bytes(to_int16(value)).view());
+  assign_field_exact(field, int16_bytes(to_int16(value)).view());
 }
 
 // The date number of an old date text, stored as a 32-bit integer: the number that
@@ -35,7 +35,7 @@ void store_int16(MappedField& field, double value) {
 void store_date(MappedField& field, const MappedField& date_text, int start_item) {
   std::int32_t date_number =
       convert_date_number(field_text(date_text), person_constants, start_item);
-  assign_field_left(field, int32_bytes(date_number).view());
+  assign_field_exact(field, int32_bytes(date_number).view());
 }
 
 // Decoded numbers and their floors are single-precision values.

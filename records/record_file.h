@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "records/text.h"
 
@@ -35,6 +36,17 @@ void map_field(int width, MappedField& field);
 void read_record(int file_number, double record_number);
 void write_record(int file_number, double record_number);
 void assign_field_left(MappedField& field, TextView value);
+
+// assign_field_left for the stores of encoded numbers: a value exactly as long as a
+// bound field is a plain move of a length the caller knows, which needs no call.
+inline void assign_field_exact(MappedField& field, TextView value) {
+  if (field.file != nullptr && value.size() == static_cast<std::size_t>(field.width) &&
+      !value.empty()) {
+    std::memmove(field.slice, value.data(), value.size());
+    return;
+  }
+  assign_field_left(field, value);
+}
 double file_length(int file_number);
 void close_record_file(int file_number);
 void close_all_record_files();

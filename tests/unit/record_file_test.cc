@@ -422,3 +422,39 @@ TEST(RecordFile, AssignFieldLeftFromAnOverlappingSliceOfTheSameRecord) {
             }),
             "");
 }
+
+// The store of encoded numbers gives what assign_field_left gives, whether or not the
+// value fills the field exactly, and for a variable no longer bound too.
+TEST(RecordFile, ExactStoreIsAssignFieldLeftWhateverTheFit) {
+  struct Case {
+    int width;
+    std::string value;
+    std::string record;  // 1 guard byte, the field, then guard bytes to 8
+  };
+  const Case cases[] = {
+      {2, std::string("\x01\xff", 2), std::string("G\x01\xffGGGGG", 8)},
+      {4, std::string("\0\x80\x7f\xfe", 4), std::string("G\0\x80\x7f\xfeGGG", 8)},
+      {4, std::string("\x05\x06", 2), std::string("G\x05\x06  GGG", 8)},
+      {2, std::string("\x05\x06\x07\x08", 4), std::string("G\x05\x06GGGGG", 8)},
+      {2, "", "G  GGGGG"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    write_file_bytes("NUMBERS", "GGGGGGGG");
+    MappedField skip, field;
+    EXPECT_EQ(error_line_of([&] {
+                open_record_file("numbers", "R", 1, 8);
+                begin_field_map(1);
+                map_field(1, skip);
+                map_field(c.width, field);
+                read_record(1, 1);
+                assign_field_exact(field, c.value);
+                write_record(1, 1);
+                close_record_file(1);
+                assign_field_exact(field, c.value);
+              }),
+              "");
+    EXPECT_EQ(file_bytes("NUMBERS"), c.record) << c.width << " " << c.value.size();
+    EXPECT_EQ(bytes_of(field), c.record.substr(1, static_cast<std::size_t>(c.width)));
+  }
+}
