@@ -51,9 +51,12 @@ double stripped_length(const MappedField& text) {
 
 TextView strip_trailing_spaces(TextView text) {
   std::size_t n = text.size();
-  // Eight blanks a step while they last, then byte by byte.
+  // Eight blanks a step while they last. Fewer than eight are left then: a step of four,
+  // one of two and one of one take each of them away, with no loop.
   while (n >= 8 && std::memcmp(text.data() + n - 8, EIGHT_BLANKS, 8) == 0) n -= 8;
-  while (n > 0 && text[n - 1] == ' ') --n;
+  if (n >= 4 && std::memcmp(text.data() + n - 4, EIGHT_BLANKS, 4) == 0) n -= 4;
+  if (n >= 2 && std::memcmp(text.data() + n - 2, EIGHT_BLANKS, 2) == 0) n -= 2;
+  if (n >= 1 && text[n - 1] == ' ') --n;
   return text.substr(0, n);
 }
 

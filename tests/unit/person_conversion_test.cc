@@ -207,4 +207,17 @@ TEST(PersonConversion, StripTrailingSpacesOfLongRuns) {
   }
 }
 
+// Every count of trailing blanks, after a last non-blank that itself follows a few
+// blanks: only the trailing ones go.
+TEST(PersonConversion, StripTrailingSpacesOfEveryCount) {
+  for (std::size_t inner = 0; inner <= 9; ++inner) {
+    for (std::size_t trailing = 0; trailing <= 20; ++trailing) {
+      std::string kept = "x" + std::string(inner, ' ') + "y";
+      std::string text = kept + std::string(trailing, ' ');
+      EXPECT_EQ(strip_trailing_spaces(text), kept) << inner << " " << trailing;
+      EXPECT_EQ(strip_trailing_spaces(text.substr(1)), kept.substr(1)) << inner << " " << trailing;
+    }
+  }
+}
+
 }  // namespace
