@@ -101,10 +101,14 @@ std::int32_t convert_date_number(TextView date_text, ConstantList& constants, in
   // Every intermediate stays a double: a single-precision step loses odd date numbers.
   // Plain digits give a whole number below 100 that to_int32 leaves as it is.
   double day_number = 0;
-  if (!read_plain_digits(day_text, day_number)) day_number = to_int32(parse_number(day_text));
+  bool plain_day = read_plain_digits(day_text, day_number);
+  if (!plain_day) day_number = to_int32(parse_number(day_text));
   double year_number = 0;
-  if (!read_plain_digits(year_text, year_number)) year_number = parse_number(year_text);
+  bool plain_year = read_plain_digits(year_text, year_number);
+  if (!plain_year) year_number = parse_number(year_text);
   double sum = year_number * 10000.0 + month * 100.0 + day_number;
+  // Of plain digits the sum is whole and below 10^8, which to_int32 leaves as it is.
+  if (plain_day && plain_year) return static_cast<std::int32_t>(sum);
   return to_int32(sum);
 }
 
