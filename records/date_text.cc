@@ -15,16 +15,6 @@ namespace {
 constexpr int MONTH_COUNT = 12;
 constexpr std::size_t MONTH_TEXT_LENGTH = 3;
 
-// lower_text of one byte. Below 128 only A to Z change; the accented capitals above
-// are left to the table of the text operations.
-char fold_month_char(char c) {
-  auto byte = static_cast<unsigned char>(c);
-  if (byte >= 128) return lower_char(c);
-  // Without a branch: month texts mix capitals and small letters at random.
-  unsigned capital = static_cast<unsigned>(byte - 'A') < 26 ? 1 : 0;
-  return static_cast<char>(byte + (capital << 5));
-}
-
 // Three bytes as one number: a two-byte and a one-byte load, the same number whatever
 // the byte order as long as every text goes through here.
 std::uint32_t three_bytes(const char* s) {
@@ -92,8 +82,9 @@ std::int32_t convert_date_number(TextView date_text, ConstantList& constants, in
       date_text.substr(date_text.size() - std::min<std::size_t>(date_text.size(), 4));
   TextView month_part = date_text.size() < 4 ? TextView() : date_text.substr(3, MONTH_TEXT_LENGTH);
   TextView day_text = date_text.substr(0, 2);
+  // The month text as lower_text gives it, one table look-up a byte.
   char folded[MONTH_TEXT_LENGTH];
-  for (std::size_t i = 0; i < month_part.size(); ++i) folded[i] = fold_month_char(month_part[i]);
+  for (std::size_t i = 0; i < month_part.size(); ++i) folded[i] = lower_char(month_part[i]);
   TextView month_text(folded, month_part.size());
 
   int month = month_number(month_text, constants, start_item);
