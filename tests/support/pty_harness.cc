@@ -282,6 +282,20 @@ PtyCell pty_cell(const PtySession& session, int row, int column) {
   return out;
 }
 
+std::string pty_cells(const PtySession& session, int row, int column, int count) {
+  std::string text;
+  for (int at = column; at < column + count; ++at)
+    text += utf8(pty_cell(session, row, at).character);
+  return text;
+}
+
+long pty_number_after(const PtySession& session, int row, std::string_view label) {
+  std::string text = pty_row_text(session, row);
+  std::size_t at = text.find(label);
+  if (at == std::string::npos) return -1;
+  return std::atol(text.c_str() + at + label.size());
+}
+
 std::string pty_row_text(const PtySession& session, int row) {
   std::string text;
   for (int column = 1; column <= session.columns; ++column) {

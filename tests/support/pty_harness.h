@@ -81,6 +81,10 @@ std::string pty_row_text(const PtySession& session, int row);
 // The whole screen, one trimmed row per line, for comparisons and failure messages.
 std::string pty_screen_text(const PtySession& session);
 PtyCell pty_cell(const PtySession& session, int row, int column);
+// `count` cells of `row` from `column` as UTF-8, blanks kept.
+std::string pty_cells(const PtySession& session, int row, int column, int count);
+// The whole number that follows `label` on `row`, or -1 while the label is not there.
+long pty_number_after(const PtySession& session, int row, std::string_view label);
 int pty_cursor_row(const PtySession& session);
 int pty_cursor_column(const PtySession& session);
 bool pty_cursor_visible(const PtySession& session);

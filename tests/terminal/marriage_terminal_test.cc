@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -22,20 +21,8 @@ const std::string NEW_FROM_ZEROS =
 // True once row 16 shows a file length of at least `bytes` after "FILE LENGTH:".
 std::function<bool(const PtySession&)> shows_length_of_at_least(long bytes) {
   return [bytes](const PtySession& session) {
-    std::string row = pty_row_text(session, 16);
-    std::size_t at = row.find("FILE LENGTH: ");
-    if (at == std::string::npos) return false;
-    return std::atol(row.c_str() + at + 13) >= bytes;
+    return pty_number_after(session, 16, "FILE LENGTH: ") >= bytes;
   };
-}
-
-// `count` cells of `row` from `column`, as the terminal shows them (ASCII only).
-std::string cells(const PtySession& session, int row, int column, int count) {
-  std::string text;
-  for (int at = column; at < column + count; ++at) {
-    text.push_back(static_cast<char>(pty_cell(session, row, at).character));
-  }
-  return text;
 }
 
 PtySessionPtr start_in(const TempDir& dir) {
@@ -67,10 +54,10 @@ TEST(MarriageTerminal, CtrlCDuringTheLoopLeavesWholeRecordsAndExits130) {
   EXPECT_NE(pty_screen_text(*session).find("COVERTING RECORD NO"), std::string::npos);
   // The number's blank lands on the label's full stop, its first digit on the colon; the
   // length starts with its blank in column 24.
-  EXPECT_EQ(cells(*session, 12, 12, 20), "COVERTING RECORD NO ") << pty_screen_text(*session);
-  EXPECT_TRUE(std::isdigit(cells(*session, 12, 32, 1)[0])) << pty_screen_text(*session);
-  EXPECT_EQ(cells(*session, 16, 12, 13), "FILE LENGTH: ") << pty_screen_text(*session);
-  EXPECT_TRUE(std::isdigit(cells(*session, 16, 25, 1)[0])) << pty_screen_text(*session);
+  EXPECT_EQ(pty_cells(*session, 12, 12, 20), "COVERTING RECORD NO ") << pty_screen_text(*session);
+  EXPECT_TRUE(std::isdigit(pty_cells(*session, 12, 32, 1)[0])) << pty_screen_text(*session);
+  EXPECT_EQ(pty_cells(*session, 16, 12, 13), "FILE LENGTH: ") << pty_screen_text(*session);
+  EXPECT_TRUE(std::isdigit(pty_cells(*session, 16, 25, 1)[0])) << pty_screen_text(*session);
 }
 
 // A normal end leaves every cell a blank in light grey on black.

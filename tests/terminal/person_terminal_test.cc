@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -24,20 +23,8 @@ const std::string NEW_FROM_ZEROS = std::string("\x14\0", 2) + zeros(20) + zeros(
 // True once row 16 shows a file length of at least `bytes` after "FILE LENGTH".
 std::function<bool(const PtySession&)> shows_length_of_at_least(long bytes) {
   return [bytes](const PtySession& session) {
-    std::string row = pty_row_text(session, 16);
-    std::size_t at = row.find("FILE LENGTH ");
-    if (at == std::string::npos) return false;
-    return std::atol(row.c_str() + at + 12) >= bytes;
+    return pty_number_after(session, 16, "FILE LENGTH ") >= bytes;
   };
-}
-
-// `count` cells of `row` from `column`, as the terminal shows them (ASCII only).
-std::string cells(const PtySession& session, int row, int column, int count) {
-  std::string text;
-  for (int at = column; at < column + count; ++at) {
-    text.push_back(static_cast<char>(pty_cell(session, row, at).character));
-  }
-  return text;
 }
 
 PtySessionPtr start_in(const TempDir& dir) {
@@ -68,10 +55,10 @@ TEST(PersonTerminal, CtrlCDuringTheLoopLeavesWholeRecordsAndExits130) {
   // The run's display stays: the screen was neither reset nor cleared.
   EXPECT_NE(pty_screen_text(*session).find("CONVERTING RECORD NO."), std::string::npos);
   // The number's leading blank lands on the label's colon; the length follows its label.
-  EXPECT_EQ(cells(*session, 12, 12, 22), "CONVERTING RECORD NO. ") << pty_screen_text(*session);
-  EXPECT_TRUE(std::isdigit(cells(*session, 12, 34, 1)[0])) << pty_screen_text(*session);
-  EXPECT_EQ(cells(*session, 16, 14, 12), "FILE LENGTH ") << pty_screen_text(*session);
-  EXPECT_TRUE(std::isdigit(cells(*session, 16, 26, 1)[0])) << pty_screen_text(*session);
+  EXPECT_EQ(pty_cells(*session, 12, 12, 22), "CONVERTING RECORD NO. ") << pty_screen_text(*session);
+  EXPECT_TRUE(std::isdigit(pty_cells(*session, 12, 34, 1)[0])) << pty_screen_text(*session);
+  EXPECT_EQ(pty_cells(*session, 16, 14, 12), "FILE LENGTH ") << pty_screen_text(*session);
+  EXPECT_TRUE(std::isdigit(pty_cells(*session, 16, 26, 1)[0])) << pty_screen_text(*session);
 }
 
 // A normal end leaves every cell a blank in light grey on black.
