@@ -2,6 +2,7 @@
 // is refused with one line on standard error. Nothing here touches a file or the console.
 #include "frame/command_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -31,14 +32,46 @@ std::string wrapped(std::string line) {
   return text + line + "\n";
 }
 
-std::string help_text(const ProgramInfo& info) {
-  std::string text = wrapped(std::string(info.name) + " - " + info.summary);
-  std::string usage = info.usage != nullptr ? info.usage : "";
-  if (!usage.empty()) {
-    text += "\n" + usage;
-    if (usage.back() != '\n') text += "\n";
+std::string upper_case(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  text += "\nThe manual page " + std::string(info.name) + "(1) describes the dialog, the files,\n";
+  return text;
+}
+
+// The two files, their explanations lined up after the longer of the two names.
+std::string files_text(const ProgramInfo& info) {
+  std::string old_label = std::string(info.old_file) + " (" + upper_case(info.old_file) + ")";
+  std::string new_label = std::string("NAME") + info.extension;
+  std::size_t column = std::max(old_label.size(), new_label.size()) + 4;
+  auto row = [&](const std::string& label, const char* first, const char* second) {
+    return "  " + label + std::string(column - 2 - label.size(), ' ') + first + "\n" +
+           std::string(column, ' ') + second + "\n";
+  };
+  return "Files (in the current directory, names matched without regard to case):\n" +
+         row(old_label, "read; created empty if missing; records past its end",
+             "read as zero bytes") +
+         row(new_label, "records 1 to the count written one by one; an existing",
+             "file keeps its other records and is never shortened");
+}
+
+std::string help_text(const ProgramInfo& info) {
+  std::string name = info.name;
+  std::string text = wrapped(name + " - " + info.summary);
+  text += "\nUsage: " + name + " [--help | --version]\n\n";
+  text += "Without arguments the program asks two questions on an 80 x 25 text screen:\n";
+  text += info.questions;
+  text += "It then converts records 1 to that number, showing the record number and the\n";
+  text += "length of the new file, and clears the screen at the end.\n\n";
+  text += files_text(info);
+  text += "\nHeadless use: when standard input is not a terminal, each of its lines is one\n";
+  text += "typed line; when standard output is not a terminal, the final screen is\n";
+  text += "written to it as text, for example:\n";
+  text += "  printf 'NEWDATA\\n3\\n' | " + name + " >screen.txt\n\n";
+  text += "Exit status: 0 after a normal end, 1 after an error line (\"Error N  at\n";
+  text += "pgm-ctr: P\") or a start-up refusal, 2 for an unknown argument, 130 when the\n";
+  text += "run was broken off with Ctrl-C or the input ended early.\n";
+  text += "\nThe manual page " + name + "(1) describes the dialog, the files,\n";
   text += "the record layouts and the error numbers.\n";
   return text;
 }

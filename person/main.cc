@@ -14,31 +14,13 @@ constexpr ProgramInfo PERSON_CONVERT_INFO{
     .summary =
         "convert the old person file \"persfile\" (256-byte records) into a new "
         "person file (150-byte records)",
-    .usage =
-        "Usage: person_convert [--help | --version]\n"
-        "\n"
-        "Without arguments the program asks two questions on an 80 x 25 text screen:\n"
+    .old_file = "persfile",
+    .extension = ".PER",
+    .questions =
         "  ENTER TARGET FILE NAME :               the new file's name; its first 8\n"
         "                                         characters are kept and \".PER\" is added\n"
         "  ENTER NUMBER OF RECORDS IN PERSFILE :  how many records to convert; 0, an\n"
-        "                                         empty line or letters end at once\n"
-        "It then converts records 1 to that number, showing the record number and the\n"
-        "length of the new file, and clears the screen at the end.\n"
-        "\n"
-        "Files (in the current directory, names matched without regard to case):\n"
-        "  persfile (PERSFILE)  read; created empty if missing; records past its end\n"
-        "                       read as zero bytes\n"
-        "  NAME.PER             records 1 to the count written one by one; an existing\n"
-        "                       file keeps its other records and is never shortened\n"
-        "\n"
-        "Headless use: when standard input is not a terminal, each of its lines is one\n"
-        "typed line; when standard output is not a terminal, the final screen is\n"
-        "written to it as text, for example:\n"
-        "  printf 'NEWDATA\\n3\\n' | person_convert >screen.txt\n"
-        "\n"
-        "Exit status: 0 after a normal end, 1 after an error line (\"Error N  at\n"
-        "pgm-ctr: P\") or a start-up refusal, 2 for an unknown argument, 130 when the\n"
-        "run was broken off with Ctrl-C or the input ended early.\n",
+        "                                         empty line or letters end at once\n",
 };
 
 }  // namespace

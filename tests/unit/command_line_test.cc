@@ -14,8 +14,8 @@
 
 namespace {
 
-const ProgramInfo INFO = {"person_convert", "converts persfile into NAME.PER",
-                          "Usage: person_convert [--help | --version]\n"};
+const ProgramInfo INFO = {"person_convert", "converts persfile into NAME.PER", "persfile", ".PER",
+                          "  ENTER TARGET FILE NAME :  the new file's name\n"};
 
 struct Outcome {
   std::optional<int> status;
@@ -51,6 +51,16 @@ TEST(CommandLine, HelpPrintsNameSummaryAndUsageToStandardOutput) {
       << outcome.out;
   EXPECT_NE(outcome.out.find("\nUsage: person_convert [--help | --version]\n"), std::string::npos);
   EXPECT_NE(outcome.out.find("person_convert(1)"), std::string::npos);
+  // The program's own questions and files, the files lined up in one column.
+  EXPECT_NE(outcome.out.find("screen:\n  ENTER TARGET FILE NAME :  the new file's name\nIt then"),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("\n  persfile (PERSFILE)  read; created empty if missing;"),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("\n  NAME.PER             records 1 to the count"), std::string::npos)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("| person_convert >screen.txt\n"), std::string::npos) << outcome.out;
 }
 
 TEST(CommandLine, LongSummaryIsBrokenAtBlanksToFitEightyColumns) {
@@ -142,6 +152,11 @@ TEST_F(CommandLineProcess, BothProgramsAnswerHelpVersionAndUnknownArguments) {
     EXPECT_EQ(help.status, 0) << name;
     EXPECT_EQ(help.out.rfind(name + " - ", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "") << name;
+    // Every line fits the 80 columns of a terminal.
+    for (std::size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      EXPECT_LE(end - start, 80u) << name << ": " << help.out.substr(start, end - start);
+    }
 
     ProcessResult version = run_program_in(directory, path, "--version", out);
     EXPECT_EQ(version.status, 0) << name;
