@@ -2,9 +2,10 @@
 // on a console of the bench's own that shows nothing.
 #include <benchmark/benchmark.h>
 
+#include "console/console_device.h"
 #include "console/screen.h"
+#include "errors/failures.h"
 #include "frame/frame.h"
-#include "platform/console_device.h"
 
 namespace {
 

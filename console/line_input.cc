@@ -4,8 +4,9 @@
 
 #include <array>
 
+#include "console/console_device.h"
 #include "console/screen.h"
-#include "frame/frame.h"
+#include "errors/break_key.h"
 
 namespace {
 
@@ -48,9 +49,7 @@ KeyPress read_key() {
         break;
       case KeyWait::END_OF_INPUT:
         // No more keys can come: the run ends as if the break key had been pressed.
-        break_requested = 1;
-        check_break();
-        break;
+        break_off();
     }
   }
 }

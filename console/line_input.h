@@ -2,7 +2,7 @@
 // cursor-left erase one, Escape erases all), Enter ends the line.
 #pragma once
 
-#include "platform/console_device.h"
+#include "console/console_device.h"
 #include "records/text.h"
 
 constexpr int LINE_INPUT_MAX = 255;

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <new>
 
-#include "frame/errors.h"
-#include "frame/frame.h"
-#include "platform/console_device.h"
+#include "console/console_device.h"
+#include "errors/break_key.h"
+#include "errors/error_numbers.h"
+#include "errors/failures.h"
 #include "records/number_text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/frame.h"
+#include "errors/failures.h"
 
 #ifndef CONVERT_VERSION
 #define CONVERT_VERSION "unknown"

@@ -1,39 +1,57 @@
-// The program frame: one run inside run_program, ended only through end_program.
+// The program frame: one run inside run_program, and the end of the run as it shows.
 #include "frame/frame.h"
 
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 
+#include "console/console_device.h"
 #include "console/screen.h"
-#include "frame/errors.h"
-#include "platform/console_device.h"
+#include "errors/break_key.h"
+#include "errors/error_numbers.h"
+#include "errors/failures.h"
 #include "records/record_file.h"
-
-volatile std::sig_atomic_t break_requested = 0;
-
-namespace frame_state {
-int pending_error = 0;
-int current_position = 0;
-}  // namespace frame_state
-
-using frame_state::current_position;
-using frame_state::pending_error;
 
 namespace {
 
 constexpr char MEMORY_REFUSAL[] = "Program too big to fit in memory";
 
-ConsoleDevice* active_device = nullptr;
+// How a run ended: its exit status and, after an error, the error to show.
+struct RunEnding {
+  int exit_status = EXIT_STATUS_NORMAL;
+  std::optional<RunError> error;
+};
 
-[[noreturn]] void end_run(int exit_status) {
-  // The bell is a terminal bell that has sounded by the time it is written: nothing
-  // to wait for. A failure while closing reports its own error and comes back here
-  // with the file already out of the table.
-  close_all_record_files();
-  active_device->give_back(the_screen());
-  throw ProgramEnd{exit_status};
+void print_refusal(const std::string& message) {
+  std::fwrite(message.data(), 1, message.size(), stdout);
+  std::fflush(stdout);
+}
+
+// The error that the exception being handled stands for: a reported error as it was
+// thrown, a failed allocation as error 14, anything else as error 51.
+RunError error_of_caught_exception() {
+  try {
+    throw;
+  } catch (const RunError& error) {
+    return error;
+  } catch (const std::bad_alloc&) {
+    return error_report(ERROR_OUT_OF_TEXT_STORAGE);
+  } catch (...) {
+    return error_report(ERROR_INTERNAL);
+  }
+}
+
+RunEnding run_to_its_end(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const ProgramEnd& end) {
+    return {end.interrupted ? EXIT_STATUS_INTERRUPTED : EXIT_STATUS_NORMAL, std::nullopt};
+  } catch (...) {
+    return {EXIT_STATUS_FAILED, error_of_caught_exception()};
+  }
+  return {};
 }
 
 // The number display form of a whole number, built without the text storage so that
@@ -44,34 +62,30 @@ std::string display_form(int value) {
   return text + " ";
 }
 
-void print_refusal(const std::string& message) {
-  std::fwrite(message.data(), 1, message.size(), stdout);
-  std::fflush(stdout);
+// "Error 76  at pgm-ctr: 160 " in light grey on black at the start of the row below the
+// cursor. The bell is a terminal bell that has sounded by now: nothing to wait for.
+void show_error_line(const RunError& error) {
+  the_screen().current_attribute = START_ATTRIBUTE;
+  end_line();
+  put_characters("Error");
+  put_characters(display_form(error.error_number));
+  put_characters(" at pgm-ctr:");
+  put_characters(display_form(error.statement_number));
 }
 
-int run_inside(ConsoleDevice& device, const std::function<void()>& run) {
-  try {
+// Closes every record file. A close that fails shows its own error line, and the files
+// after it are closed all the same; false when one failed.
+bool close_files_showing_errors() {
+  bool all_closed = true;
+  for (;;) {
     try {
-      run();
-      end_program();
-    } catch (const std::bad_alloc&) {
-      report_error(ERROR_OUT_OF_TEXT_STORAGE);
-    } catch (const ProgramEnd&) {
-      throw;
+      close_all_record_files();
+      return all_closed;
     } catch (...) {
-      report_error(ERROR_INTERNAL);
-    }
-  } catch (const ProgramEnd& end) {
-    return end.exit_status;
-  } catch (...) {
-    // Even the error report failed: give the console back all the same, and let
-    // nothing through even if that fails too.
-    try {
-      device.give_back(the_screen());
-    } catch (...) {
+      show_error_line(error_of_caught_exception());
+      all_closed = false;
     }
   }
-  return EXIT_STATUS_FAILED;
 }
 
 }  // namespace
@@ -87,50 +101,32 @@ int run_program(ConsoleDevice& device, const std::function<void()>& run) {
     print_refusal(refusal);
     return EXIT_STATUS_FAILED;
   }
-  active_device = &device;
-  pending_error = 0;
-  current_position = 0;
-  int status = run_inside(device, run);
-  active_device = nullptr;
-  release_screen();
-  return status;
-}
+  use_console_device(&device);
+  start_statements();
 
-ConsoleDevice& console_device() { return *active_device; }
+  RunEnding ending = run_to_its_end(run);
+  try {
+    if (ending.exit_status == EXIT_STATUS_INTERRUPTED) device.discard_typeahead();
+    if (ending.error) show_error_line(*ending.error);
+    if (!close_files_showing_errors()) ending.exit_status = EXIT_STATUS_FAILED;
+    device.give_back(the_screen());
+  } catch (...) {
+    // The end itself failed: give the console back all the same, and let nothing
+    // through even if that fails too.
+    ending.exit_status = EXIT_STATUS_FAILED;
+    try {
+      device.give_back(the_screen());
+    } catch (...) {
+    }
+  }
+
+  use_console_device(nullptr);
+  release_screen();
+  return ending.exit_status;
+}
 
 void begin_run() {
   check_break();
   close_all_record_files();
-  pending_error = 0;
-}
-
-int program_position() { return current_position; }
-
-void raise_numeric_error(int error_number) {
-  if (pending_error == 0) pending_error = error_number;
-}
-
-int pending_numeric_error() { return pending_error; }
-
-void check_break() {
-  if (break_requested == 0) return;
-  break_requested = 0;
-  active_device->discard_typeahead();
-  end_run(EXIT_STATUS_INTERRUPTED);
-}
-
-void end_program() { end_run(EXIT_STATUS_NORMAL); }
-
-void report_error(int error_number) {
-  if (pending_error != 0) {
-    error_number = pending_error;
-    pending_error = 0;
-  }
-  the_screen().current_attribute = START_ATTRIBUTE;
-  end_line();
-  put_characters("Error");
-  put_characters(display_form(error_number));
-  put_characters(" at pgm-ctr:");
-  put_characters(display_form(current_position));
-  end_run(EXIT_STATUS_FAILED);
+  clear_pending_numeric_error();
 }

@@ -2,7 +2,7 @@
 // and the date are worked out first, then the eight fields are stored in table order.
 #include <string_view>
 
-#include "frame/frame.h"
+#include "errors/failures.h"
 #include "marriage/marriage_record.h"
 #include "records/constant_list.h"
 #include "records/date_text.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "frame/frame.h"
+#include "errors/failures.h"
 #include "person/person_record.h"
 #include "records/constant_list.h"
 #include "records/date_text.h"

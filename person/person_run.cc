@@ -6,6 +6,7 @@
 #include "console/line_input.h"
 #include "console/screen.h"
 #include "console/title_screen.h"
+#include "errors/failures.h"
 #include "frame/frame.h"
 #include "person/person_record.h"
 #include "records/record_file.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console_device.h"
+#include "console/console_device.h"
 
 struct KeyDecoder {
   std::string pending;        // an escape sequence or UTF-8 character not yet complete

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "console/screen.h"
-#include "frame/frame.h"
+#include "errors/break_key.h"
 #include "platform/key_decoder.h"
 #include "platform/signals.h"
 #include "platform/terminal_modes.h"
@@ -214,8 +214,8 @@ std::string PosixConsole::take_over() {
     read_size(SCREEN_FD, style);
     if (style.rows < SCREEN_ROWS || style.columns < SCREEN_COLUMNS) {
       return std::string(program_invocation_short_name) +
-             " needs a terminal of 80 x 25 or more; this one is " +
-             std::to_string(style.columns) + " x " + std::to_string(style.rows) + "\n";
+             " needs a terminal of 80 x 25 or more; this one is " + std::to_string(style.columns) +
+             " x " + std::to_string(style.rows) + "\n";
     }
     style.utf8 = locale_is_utf8();
     style.true_colour = terminal_takes_true_colour();
@@ -252,12 +252,9 @@ KeyWait PosixConsole::wait_key(TextScreen& screen, KeyPress& key) {
   }
   send_frame(*this, screen);
   while (true) {
-    if (break_requested != 0) return KeyWait::INTERRUPTED;
+    if (break_pending()) return KeyWait::INTERRUPTED;
     if (take_key(decoder, key)) return KeyWait::KEY;
-    if (input_ended) {
-      break_requested = 1;
-      return KeyWait::END_OF_INPUT;
-    }
+    if (input_ended) return KeyWait::END_OF_INPUT;
     pollfd fds[3] = {{signal_wake_fd(), POLLIN, 0}, {KEY_FD, POLLIN, 0}, {-1, POLLOUT, 0}};
     if (!unsent.empty() && !terminal_gone) fds[2].fd = out_fd;
     // Only a terminal can be timed: a pipe answers a lone Escape with more bytes or its end.

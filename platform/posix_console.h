@@ -4,6 +4,6 @@
 
 #include <memory>
 
-#include "platform/console_device.h"
+#include "console/console_device.h"
 
 std::unique_ptr<ConsoleDevice> open_posix_console();

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "frame/frame.h"
+#include "errors/break_key.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void wake() {
 }
 
 void on_break(int) {
-  break_requested = 1;
+  request_break();
   wake();
 }
 

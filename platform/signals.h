@@ -3,7 +3,7 @@
 #pragma once
 
 // Installs the handlers (keeping the ones found, for remove_console_signals). SIGINT,
-// SIGTERM, SIGHUP and SIGQUIT set break_requested; SIGTSTP asks for a stop; SIGCONT and
+// SIGTERM, SIGHUP and SIGQUIT press the break key; SIGTSTP asks for a stop; SIGCONT and
 // SIGWINCH ask for a repaint.
 bool install_console_signals();
 void remove_console_signals();

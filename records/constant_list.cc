@@ -1,8 +1,8 @@
 // Reading a program's constant list in order, and setting where the next read starts.
 #include "records/constant_list.h"
 
-#include "frame/errors.h"
-#include "frame/frame.h"
+#include "errors/error_numbers.h"
+#include "errors/failures.h"
 
 namespace {}  // namespace
 

@@ -1,7 +1,7 @@
 // File faults as error numbers: the numbers operators of the old system know.
 #include "records/file_errors.h"
 
-#include "frame/errors.h"
+#include "errors/error_numbers.h"
 
 int error_for_file_fault(FileFault fault) {
   switch (fault) {

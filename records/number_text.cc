@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "frame/errors.h"
-#include "frame/frame.h"
+#include "errors/error_numbers.h"
+#include "errors/failures.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/errors.h"
-#include "frame/frame.h"
+#include "errors/error_numbers.h"
+#include "errors/failures.h"
 #include "platform/file_io.h"
 #include "platform/name_matching.h"
 #include "records/file_errors.h"

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "frame/errors.h"
-#include "frame/frame.h"
+#include "errors/error_numbers.h"
+#include "errors/failures.h"
 
 namespace {
 

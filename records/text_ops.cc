@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/errors.h"
-#include "frame/frame.h"
+#include "errors/error_numbers.h"
+#include "errors/failures.h"
 
 namespace {
 

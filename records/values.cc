@@ -9,8 +9,8 @@
 #include <limits>
 #include <string>
 
-#include "frame/errors.h"
-#include "frame/frame.h"
+#include "errors/error_numbers.h"
+#include "errors/failures.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "console/console_device.h"
+#include "errors/failures.h"
 #include "frame/frame.h"
-#include "platform/console_device.h"
 
 struct SilentConsole : ConsoleDevice {
   std::string take_over() override { return ""; }

@@ -1,6 +1,8 @@
 // The tests' scripted console.
 #include "support/scripted_console.h"
 
+#include "errors/break_key.h"
+#include "errors/failures.h"
 #include "frame/frame.h"
 
 std::string ScriptedConsole::take_over() {
@@ -17,7 +19,7 @@ void ScriptedConsole::screen_changed(TextScreen& screen) {
 KeyWait ScriptedConsole::wait_key(TextScreen& screen, KeyPress& key) {
   screen_changed(screen);
   if (before_key_wait) before_key_wait(next_key);
-  if (break_requested != 0) return KeyWait::INTERRUPTED;
+  if (break_pending()) return KeyWait::INTERRUPTED;
   if (next_key >= keys.size()) return KeyWait::END_OF_INPUT;
   key = keys[next_key++];
   return KeyWait::KEY;
@@ -45,13 +47,18 @@ KeyPress cursor_left_key() { return KeyPress{0, KEY_CODE_CURSOR_LEFT}; }
 KeyPress function_key() { return KeyPress{0, 59}; }
 
 int run_scripted(ScriptedConsole& console, const std::function<void()>& run) {
-  break_requested = 0;
+  // A break left requested by an earlier run that did not honour it is taken first.
+  try {
+    check_break();
+  } catch (const ProgramEnd&) {
+  }
   return run_program(console, run);
 }
 
 std::string row_codes(const TextScreen& screen, int row) {
   std::string codes;
-  for (const ScreenCell& cell : screen.cells[row - 1]) codes.push_back(static_cast<char>(cell.code));
+  for (const ScreenCell& cell : screen.cells[row - 1])
+    codes.push_back(static_cast<char>(cell.code));
   return codes;
 }
 

@@ -6,15 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console_device.h"
 #include "console/screen.h"
-#include "platform/console_device.h"
 
 struct ScriptedConsole : ConsoleDevice {
   std::vector<KeyPress> keys;  // delivered in order; at the end the input ends
   std::size_t next_key = 0;
   std::string refusal;  // returned by take_over when not empty
-  // Called before each key wait with the number of keys delivered so far; a test may set
-  // break_requested here to press the break key at that moment.
+  // Called before each key wait with the number of keys delivered so far; a test may
+  // request a break here to press the break key at that moment.
   std::function<void(std::size_t)> before_key_wait;
 
   bool taken_over = false;

@@ -7,6 +7,7 @@
 #include "console/line_input.h"
 #include "console/screen.h"
 #include "console/title_screen.h"
+#include "errors/failures.h"
 #include "frame/frame.h"
 #include "platform/posix_console.h"
 

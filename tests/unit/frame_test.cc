@@ -4,14 +4,19 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "console/line_input.h"
 #include "console/screen.h"
+#include "errors/break_key.h"
+#include "errors/failures.h"
 #include "records/record_file.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
@@ -56,7 +61,7 @@ TEST(Frame, ExitStatuses) {
       {[] { end_program(); }, EXIT_STATUS_NORMAL, true},
       {[] { report_error(53); }, EXIT_STATUS_FAILED, true},
       {[] {
-         break_requested = 1;
+         request_break();
          write_text("x");
        },
        EXIT_STATUS_INTERRUPTED, true},
@@ -201,7 +206,7 @@ TEST(Frame, BreakIsHonouredByWritesAndKeyWaitsOnly) {
     bool went_on = false;
     int status = run_scripted(console, [&] {
       move_cursor(2, 2);
-      break_requested = 1;
+      request_break();
       c.run();
       went_on = true;
     });
@@ -216,7 +221,6 @@ TEST(Frame, BreakIsHonouredByWritesAndKeyWaitsOnly) {
       EXPECT_EQ(console.final_screen.cursor_column, 2);
     }
   }
-  break_requested = 0;
 }
 
 // The descriptors this process holds open.
@@ -244,7 +248,7 @@ TEST(Frame, EveryEndClosesTheOpenFiles) {
        }},
       {"a break",
        [] {
-         break_requested = 1;
+         request_break();
          write_text("x");
        }},
   };
@@ -262,16 +266,79 @@ TEST(Frame, EveryEndClosesTheOpenFiles) {
     EXPECT_EQ(held, before + 2);
     EXPECT_EQ(open_descriptors(), before);
   }
-  break_requested = 0;
+}
+
+// Closes the descriptor this process holds for `name` behind the record files' back, so
+// that their own close of it fails.
+void close_descriptor_of(const std::string& name) {
+  DIR* dir = opendir("/proc/self/fd");
+  int found = -1;
+  while (dirent* entry = readdir(dir)) {
+    char target[4096];
+    std::string link = std::string("/proc/self/fd/") + entry->d_name;
+    ssize_t length = readlink(link.c_str(), target, sizeof target);
+    std::string path(target, length > 0 ? static_cast<std::size_t>(length) : 0);
+    if (path.size() > name.size() && path.ends_with("/" + name)) found = std::atoi(entry->d_name);
+  }
+  closedir(dir);
+  ASSERT_GE(found, 0) << name;
+  close(found);
+}
+
+// The end shows the error line first, then closes the files: a close that fails shows
+// its own line below it, and the file after it is closed all the same.
+TEST(Frame, FailingCloseAtTheEndShowsItsOwnErrorLine) {
+  struct {
+    const char* end;
+    std::function<void()> run;
+    int status;
+    std::vector<std::string> lines;  // rows 11 and 12
+  } cases[] = {
+      {"the end of the run",
+       [] { statement_boundary(30); },
+       EXIT_STATUS_FAILED,
+       {"Error 51  at pgm-ctr: 30", ""}},
+      {"an error report",
+       [] {
+         statement_boundary(40);
+         report_error(61);
+       },
+       EXIT_STATUS_FAILED,
+       {"Error 61  at pgm-ctr: 40", "Error 51  at pgm-ctr: 40"}},
+      {"a break",
+       [] {
+         request_break();
+         write_text("x");
+       },
+       EXIT_STATUS_FAILED,
+       {"Error 51  at pgm-ctr: 0", ""}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ScriptedConsole console;
+    const int before = open_descriptors();
+    int status = run_scripted(console, [&] {
+      open_record_file("first", "R", 1, 16);
+      open_record_file("second", "R", 2, 8);
+      close_descriptor_of("FIRST");
+      move_cursor(10, 1);
+      c.run();
+    });
+    SCOPED_TRACE(c.end);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(row_text(console.final_screen, 11), c.lines[0]);
+    EXPECT_EQ(row_text(console.final_screen, 12), c.lines[1]);
+    EXPECT_TRUE(console.given_back);
+    EXPECT_EQ(open_descriptors(), before);
+  }
 }
 
 TEST(Frame, ErrorLineIsWrittenEvenWithABreakPending) {
   std::string line = error_line_of([] {
-    break_requested = 1;
+    request_break();
     report_error(61);
   });
   EXPECT_EQ(line, "Error 61  at pgm-ctr: 0");
-  break_requested = 0;
 }
 
 TEST(Frame, ExceptionsOfTheRunBecomeErrorLines) {

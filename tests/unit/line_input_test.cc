@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "errors/break_key.h"
+#include "errors/failures.h"
 #include "frame/frame.h"
 #include "support/scripted_console.h"
 
@@ -46,7 +48,7 @@ Typed type_line(const std::vector<KeyPress>& keys, PromptFlags flags = PROGRAM_F
   console.keys = keys;
   console.before_key_wait = [&](std::size_t delivered) {
     typed.waits.push_back(cursor_now());
-    if (delivered == break_at_key) break_requested = 1;
+    if (delivered == break_at_key) request_break();
   };
   typed.status = run_scripted(console, [&] {
     move_cursor(10, 12);

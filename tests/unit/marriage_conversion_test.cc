@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "errors/failures.h"
 #include "frame/frame.h"
 #include "marriage/marriage_record.h"
 #include "program_run_fixture.h"

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "errors/break_key.h"
+#include "errors/failures.h"
 #include "frame/frame.h"
 #include "program_run_fixture.h"
 #include "support/temp_dir.h"
@@ -137,7 +139,7 @@ TEST_F(MarriageRun, TargetInMissingDirectoryIsError76AfterTheSourceWasOpened) {
 
 TEST_F(MarriageRun, BreakDuringTheLoopLeavesOnlyWholeRecords) {
   console.on_change = [](const TextScreen& shown) {
-    if (cells(shown, 12, 31, 4) == " 50 ") break_requested = 1;
+    if (cells(shown, 12, 31, 4) == " 50 ") request_break();
   };
   EXPECT_EQ(run({"NEWDATA", "1000"}), EXIT_STATUS_INTERRUPTED);
   std::string written = file_bytes("NEWDATA.MAR");

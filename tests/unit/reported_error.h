@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "frame/frame.h"
+#include "errors/failures.h"
 #include "support/scripted_console.h"
 
 // 0 when `run` ended normally; otherwise the number of the "Error N" line.

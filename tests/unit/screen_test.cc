@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "errors/failures.h"
 #include "frame/frame.h"
 #include "reported_error.h"
 #include "support/scripted_console.h"

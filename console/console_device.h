@@ -1,5 +1,6 @@
 // The seam between the programs and the console they run on: frames out, keys in.
-// A real terminal, a pipe and the tests' scripted console all sit behind it.
+// A real terminal, a pipe and the tests' scripted console all sit behind it; the frame
+// names the device of a run, and the screen and the line input use it.
 #pragma once
 
 #include <cstdint>
@@ -45,3 +46,7 @@ struct ConsoleDevice {
   // Gives the console back as it was found, showing `screen` as the program left it.
   virtual void give_back(TextScreen& screen) = 0;
 };
+
+// The device of the run in progress, set by the frame from start-up to the end of the run.
+void use_console_device(ConsoleDevice* device);
+ConsoleDevice& console_device();
