@@ -17,7 +17,7 @@ test: ## Install what the tests need, build with sanitizers and run every test
 	ctest --preset debug
 
 format: ## Reformat the sources with clang-format
-	find frame console records person marriage platform tests bench tools \
+	find frame terminal console records errors person marriage platform tests bench tools \
 	  -name '*.cc' -o -name '*.h' | xargs clang-format -i
 
 clean: ## Remove the build trees

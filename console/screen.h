@@ -1,6 +1,6 @@
 // The one text screen of a run: 25 rows of 80 cells, the current attribute and the
 // cursor, with the output rules (wrapping, the deferred line break, scrolling of rows
-// 1-24, the ten control codes). The model only; platform/ shows it.
+// 1-24, the ten control codes). The model only; terminal/ shows it.
 #pragma once
 
 #include <cstdint>

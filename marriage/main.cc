@@ -5,7 +5,7 @@
 #include "frame/command_line.h"
 #include "frame/frame.h"
 #include "marriage/marriage_run.h"
-#include "platform/posix_console.h"
+#include "terminal/posix_console.h"
 
 namespace {
 

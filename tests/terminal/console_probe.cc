@@ -9,7 +9,7 @@
 #include "console/title_screen.h"
 #include "errors/failures.h"
 #include "frame/frame.h"
-#include "platform/posix_console.h"
+#include "terminal/posix_console.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The key decoder: byte strings and the keys they give, whole and split at every byte.
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The terminal renderer: exact bytes for frames, colours, glyphs, cursor and the text form.
-#include "platform/terminal_renderer.h"
+#include "terminal/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/cp437_glyphs.h"
+#include "terminal/cp437_glyphs.h"
 
 namespace {
 

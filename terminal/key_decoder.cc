@@ -1,10 +1,10 @@
 // The key decoder: Enter, Backspace, Escape, UTF-8 characters back to code page 437,
 // and every escape sequence a key sends as one key.
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <cstdint>
 
-#include "platform/cp437_glyphs.h"
+#include "terminal/cp437_glyphs.h"
 
 namespace {
 

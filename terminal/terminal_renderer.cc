@@ -1,9 +1,9 @@
 // The terminal renderer: cell differences against the shadow, cursor moves, colour codes.
-#include "platform/terminal_renderer.h"
+#include "terminal/terminal_renderer.h"
 
 #include <algorithm>
 
-#include "platform/cp437_glyphs.h"
+#include "terminal/cp437_glyphs.h"
 
 namespace {
 

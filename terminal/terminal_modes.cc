@@ -1,5 +1,5 @@
 // Terminal modes and their restore, also from atexit and fatal-signal handlers.
-#include "platform/terminal_modes.h"
+#include "terminal/terminal_modes.h"
 
 #include <signal.h>
 #include <termios.h>

@@ -1,5 +1,5 @@
 // The code page 437 glyph table and its ASCII stand-ins.
-#include "platform/cp437_glyphs.h"
+#include "terminal/cp437_glyphs.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Signal handlers and the self-pipe that wakes the key wait.
-#include "platform/signals.h"
+#include "terminal/signals.h"
 
 #include <fcntl.h>
 #include <signal.h>

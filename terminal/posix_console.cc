@@ -2,7 +2,7 @@
 // there as it changes (at a bounded rate, never blocking the run); with a terminal on
 // standard input keys are read from it in the program's own mode. Without one, keys are
 // the bytes of standard input and the final screen goes to standard output as text.
-#include "platform/posix_console.h"
+#include "terminal/posix_console.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -20,10 +20,10 @@
 
 #include "console/screen.h"
 #include "errors/break_key.h"
-#include "platform/key_decoder.h"
-#include "platform/signals.h"
-#include "platform/terminal_modes.h"
-#include "platform/terminal_renderer.h"
+#include "terminal/key_decoder.h"
+#include "terminal/signals.h"
+#include "terminal/terminal_modes.h"
+#include "terminal/terminal_renderer.h"
 
 namespace {
 
