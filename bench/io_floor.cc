@@ -19,17 +19,17 @@ int main(int argc, char** argv) {
   const std::size_t target_length = std::strtoul(argv[4], nullptr, 10);
   const long count = std::strtol(argv[5], nullptr, 10);
   const bool ask_size = argc > 6 && std::strcmp(argv[6], "--size") == 0;
-  FileFault fault = FileFault::NONE;
-  int source = open_or_create_file(argv[1], fault);
-  int target = open_or_create_file(argv[2], fault);
+  FileStatus status;
+  int source = open_file(argv[1], WhenMissing::REFUSE, status);
+  int target = open_file(argv[2], WhenMissing::CREATE, status);
   if (source < 0 || target < 0) return 1;
   auto buffer = std::make_unique<char[]>(source_length);
   std::uint64_t size = 0;
   for (long r = 0; r < count; ++r) {
     read_file_at(source, buffer.get(), source_length, r * source_length);
-    if (ask_size && file_size(target, size) != FileFault::NONE) return 1;
+    if (ask_size && file_size(target, size).failed()) return 1;
     FileOutcome written = write_file_at(target, buffer.get(), target_length, r * target_length);
-    if (written.fault != FileFault::NONE) return 1;
+    if (written.status.failed()) return 1;
   }
   close_file(source);
   close_file(target);

@@ -11,6 +11,7 @@ constexpr int ERROR_TEXT_TOO_LONG = 15;
 constexpr int ERROR_FIELD_OVERFLOW = 50;  // a field map past the end of the record
 constexpr int ERROR_INTERNAL = 51;        // also any file fault without a number of its own
 constexpr int ERROR_FILE_NOT_OPEN = 52;
+constexpr int ERROR_FILE_NOT_FOUND = 53;
 constexpr int ERROR_BAD_FILE_MODE = 54;
 constexpr int ERROR_FILE_ALREADY_OPEN = 55;
 constexpr int ERROR_DISK_FULL = 61;

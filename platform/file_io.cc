@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+
+#include "platform/file_fault_seam.h"
 
 namespace {
 
@@ -44,50 +47,73 @@ FileFault fault_from_errno(int error) {
   }
 }
 
+FileStatus status_of(int error) { return FileStatus{fault_from_errno(error), error}; }
+
+FileStatus status_of_result(int result) { return result == 0 ? FileStatus{} : status_of(errno); }
+
+// A name that is missing although its directory is there names a missing file.
+bool directory_exists_for(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  struct stat status {};
+  return ::stat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 }  // namespace
 
-int open_or_create_file(const std::string& path, FileFault& fault) {
+int open_file(const std::string& path, WhenMissing when_missing, FileStatus& status) {
+  int flags = O_RDWR | O_CLOEXEC | (when_missing == WhenMissing::CREATE ? O_CREAT : 0);
   int handle;
   do {
-    handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    handle = ::open(path.c_str(), flags, 0666);
   } while (handle < 0 && errno == EINTR);
-  fault = handle < 0 ? fault_from_errno(errno) : FileFault::NONE;
+  status = handle < 0 ? status_of(errno) : FileStatus{};
+  if (handle < 0 && errno == ENOENT && when_missing == WhenMissing::REFUSE &&
+      directory_exists_for(path)) {
+    status.fault = FileFault::FILE_NOT_FOUND;
+  }
   return handle;
 }
 
 FileOutcome read_file_at(int handle, char* buffer, std::size_t length, std::uint64_t position) {
   FileOutcome outcome;
+  const PlannedFileFault* planned = planned_file_fault(FileCall::READ);
+  if (planned != nullptr) length = std::min(length, planned->bytes_moved);
   while (outcome.bytes < length) {
     ssize_t got = ::pread(handle, buffer + outcome.bytes, length - outcome.bytes,
                           static_cast<off_t>(position + outcome.bytes));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      outcome.fault = fault_from_errno(errno);
-      break;
+      outcome.status = status_of(errno);
+      return outcome;
     }
     if (got == 0) break;  // the end of the file
     outcome.bytes += static_cast<std::size_t>(got);
   }
+  if (planned != nullptr) outcome.status = status_of(planned->system_error);
   return outcome;
 }
 
 FileOutcome write_file_at(int handle, const char* buffer, std::size_t length,
                           std::uint64_t position) {
   FileOutcome outcome;
+  const PlannedFileFault* planned = planned_file_fault(FileCall::WRITE);
+  if (planned != nullptr) length = std::min(length, planned->bytes_moved);
   while (outcome.bytes < length) {
     ssize_t put = ::pwrite(handle, buffer + outcome.bytes, length - outcome.bytes,
                            static_cast<off_t>(position + outcome.bytes));
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) {
-      outcome.fault = fault_from_errno(errno);
-      break;
+      outcome.status = status_of(errno);
+      return outcome;
     }
     if (put == 0) {  // nothing stored and no reason given: the medium takes no more
-      outcome.fault = FileFault::DISK_FULL;
-      break;
+      outcome.status = FileStatus{FileFault::DISK_FULL, 0};
+      return outcome;
     }
     outcome.bytes += static_cast<std::size_t>(put);
   }
+  if (planned != nullptr) outcome.status = status_of(planned->system_error);
   return outcome;
 }
 
@@ -95,25 +121,38 @@ FileOutcome write_file_at(int handle, const char* buffer, std::size_t length,
 // fine-grained timestamps, a stat marks the file's times as seen, and every later write
 // then has to store new times, which doubles the cost of a record. The records move by
 // positioned reads and writes, so the offset this moves is never used.
-FileFault file_size(int handle, std::uint64_t& size) {
+FileStatus file_size(int handle, std::uint64_t& size) {
   off_t end = ::lseek(handle, 0, SEEK_END);
-  if (end < 0) return fault_from_errno(errno);
+  if (end < 0) return status_of(errno);
   size = static_cast<std::uint64_t>(end);
-  return FileFault::NONE;
+  return FileStatus{};
 }
 
-FileFault cut_file(int handle, std::uint64_t size) {
+FileStatus cut_file(int handle, std::uint64_t size) {
   int result;
   do {
     result = ::ftruncate(handle, static_cast<off_t>(size));
   } while (result != 0 && errno == EINTR);
-  return result == 0 ? FileFault::NONE : fault_from_errno(errno);
+  return status_of_result(result);
 }
 
-FileFault close_file(int handle) {
+FileStatus sync_file(int handle) {
+  if (const PlannedFileFault* planned = planned_file_fault(FileCall::SYNC)) {
+    return status_of(planned->system_error);
+  }
+  int result;
+  do {
+    result = ::fdatasync(handle);
+  } while (result != 0 && errno == EINTR);
+  return status_of_result(result);
+}
+
+FileStatus close_file(int handle) {
+  const PlannedFileFault* planned = planned_file_fault(FileCall::CLOSE);
   // Linux releases the handle even when close is interrupted: never close it twice.
-  if (::close(handle) != 0 && errno != EINTR) return fault_from_errno(errno);
-  return FileFault::NONE;
+  int result = ::close(handle);
+  if (result != 0 && errno != EINTR) return status_of(errno);
+  return planned != nullptr ? status_of(planned->system_error) : FileStatus{};
 }
 
 void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }

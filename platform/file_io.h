@@ -1,5 +1,5 @@
-// The thin file layer under the record files: open or create, positioned reads and
-// writes of whole buffers, size, cut back and close. The only place that sees errno.
+// The thin file layer under the record files: open, positioned reads and writes of whole
+// buffers, size, cut back, sync and close. The only place that sees errno.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 // What went wrong in a file operation, in the record files' own terms.
 enum class FileFault {
   NONE,
+  FILE_NOT_FOUND,  // the file is missing and was not to be created
   PATH_NOT_FOUND,  // a directory of the path is missing or is not a directory
   ACCESS_DENIED,   // no permission, or the name is a directory
   READ_ONLY_MEDIUM,
@@ -22,14 +23,26 @@ enum class FileFault {
   OTHER,
 };
 
-struct FileOutcome {
+// How a file operation ended. The system's own reason is kept beside the fault, so that
+// a failure can be explained later in the system's words.
+struct FileStatus {
   FileFault fault = FileFault::NONE;
+  int system_error = 0;  // the errno of the failed call; 0 when none was given
+
+  bool failed() const { return fault != FileFault::NONE; }
+};
+
+struct FileOutcome {
+  FileStatus status;
   std::size_t bytes = 0;  // bytes moved before the fault, or all of them
 };
 
-// Opens `path` for reading and writing, creating it empty (0666 less the umask) when it
-// does not exist; never truncates. Returns the handle, or -1 with `fault` set.
-int open_or_create_file(const std::string& path, FileFault& fault);
+enum class WhenMissing { CREATE, REFUSE };
+
+// Opens `path` for reading and writing; never truncates. A missing file is created empty
+// (0666 less the umask) or refused as FILE_NOT_FOUND. Returns the handle, or -1 with
+// `status` telling why.
+int open_file(const std::string& path, WhenMissing when_missing, FileStatus& status);
 
 // Reads up to `length` bytes at `position`; fewer only at the end of the file.
 FileOutcome read_file_at(int handle, char* buffer, std::size_t length, std::uint64_t position);
@@ -38,9 +51,13 @@ FileOutcome read_file_at(int handle, char* buffer, std::size_t length, std::uint
 FileOutcome write_file_at(int handle, const char* buffer, std::size_t length,
                           std::uint64_t position);
 
-FileFault file_size(int handle, std::uint64_t& size);
-FileFault cut_file(int handle, std::uint64_t size);
-FileFault close_file(int handle);
+FileStatus file_size(int handle, std::uint64_t& size);
+FileStatus cut_file(int handle, std::uint64_t size);
+// Forces the file's data to the medium: a write error the file system only finds late
+// (delayed allocation, quotas, network file systems) arrives here.
+FileStatus sync_file(int handle);
+// Releases the handle, also when the close reports a failure.
+FileStatus close_file(int handle);
 
 // A file-size limit must arrive as a failing write, not as a signal that ends the run.
 void ignore_file_size_signal();

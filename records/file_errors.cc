@@ -5,6 +5,8 @@
 
 int error_for_file_fault(FileFault fault) {
   switch (fault) {
+    case FileFault::FILE_NOT_FOUND:
+      return ERROR_FILE_NOT_FOUND;
     case FileFault::PATH_NOT_FOUND:
     case FileFault::NAME_TOO_LONG:
       return ERROR_PATH_NOT_FOUND;

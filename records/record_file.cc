@@ -37,8 +37,10 @@ struct RecordFile {
   int record_length = 0;
   std::unique_ptr<char[]> record_buffer;
   FieldMap field_map;
-  // The file's size as this program last saw it, so that a torn write can be cut back.
+  // The file's size as this program last saw it, so that a failed write can be cut back.
   std::uint64_t known_size = 0;
+  // The old bytes that the record write under way covers, to put back if it fails.
+  std::unique_ptr<char[]> covered_bytes;
 };
 
 struct FileTable {
@@ -55,6 +57,10 @@ RecordFile* find_file(int file_number) {
     if (file->file_number == file_number) return file.get();
   }
   return nullptr;
+}
+
+[[noreturn]] void report_file_failure(const FileStatus& status) {
+  report_error(error_for_file_fault(status.fault));
 }
 
 RecordFile& open_file(int file_number) {
@@ -91,7 +97,7 @@ void close_file_entry(std::vector<std::unique_ptr<RecordFile>>::iterator entry) 
   file_table.files.erase(entry);
   if (file_table.mapping == file.get()) file_table.mapping = nullptr;
   release_text_storage(FILE_BOOKKEEPING + file->record_length);
-  FileFault fault = close_file(file->handle);
+  FileStatus status = close_file(file->handle);
   // Every variable is unbound before any copy is taken: a copy that finds the text
   // storage full must not leave a variable pointing into the freed buffer.
   for (MappedField* field : file->field_map.bound) field->file = nullptr;
@@ -99,7 +105,19 @@ void close_file_entry(std::vector<std::unique_ptr<RecordFile>>::iterator entry) 
     field->own_value = Text(TextView(file->record_buffer.get() + field->offset,
                                      static_cast<std::size_t>(field->width)));
   }
-  if (fault != FileFault::NONE) report_error(error_for_file_fault(fault));
+  if (status.failed()) report_file_failure(status);
+}
+
+// Keeps the bytes of the file that a write of `length` bytes at `position` covers and
+// returns how many there are: none for a write at or past the end of the file.
+std::size_t keep_covered_bytes(RecordFile& file, std::uint64_t position, std::size_t length) {
+  if (position >= file.known_size) return 0;
+  auto held = static_cast<std::size_t>(std::min<std::uint64_t>(length, file.known_size - position));
+  FileOutcome kept = read_file_at(file.handle, file.covered_bytes.get(), held, position);
+  if (kept.status.failed()) report_file_failure(kept.status);
+  // A read stops short only at the end of the file: it ends there now.
+  if (kept.bytes < held) file.known_size = position + kept.bytes;
+  return kept.bytes;
 }
 
 // A field's bytes are moved with a few fixed-size loads and stores: every load comes
@@ -157,7 +175,8 @@ MappedField::~MappedField() {
   if (file != nullptr) unbind(*this);
 }
 
-void open_record_file(TextView name, TextView mode, int file_number, int record_length) {
+void open_record_file(TextView name, TextView mode, int file_number, int record_length,
+                      WhenMissing when_missing) {
   check_mode(mode);
   std::string path = file_system_name(name);
   if (record_length < 1 || record_length > MAX_RECORD_LENGTH) report_error(ERROR_ILLEGAL_ARGUMENT);
@@ -170,13 +189,14 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
   file->record_length = record_length;
   // A new buffer holds zero bytes, so bytes no field covers are written as zeros.
   file->record_buffer = std::make_unique<char[]>(static_cast<std::size_t>(record_length));
-  FileFault fault = FileFault::NONE;
-  file->handle = open_or_create_file(match_name_case(path), fault);
-  if (fault == FileFault::NONE) fault = file_size(file->handle, file->known_size);
-  if (fault != FileFault::NONE) {
+  file->covered_bytes = std::make_unique<char[]>(static_cast<std::size_t>(record_length));
+  FileStatus status;
+  file->handle = open_file(match_name_case(path), when_missing, status);
+  if (!status.failed()) status = file_size(file->handle, file->known_size);
+  if (status.failed()) {
     if (file->handle >= 0) close_file(file->handle);
     release_text_storage(FILE_BOOKKEEPING + record_length);
-    report_error(error_for_file_fault(fault));
+    report_file_failure(status);
   }
   file_table.files.push_back(std::move(file));
 }
@@ -218,7 +238,7 @@ void read_record(int file_number, double record_number) {
   std::uint64_t position = to_record_position(record_number, file.record_length);
   auto length = static_cast<std::size_t>(file.record_length);
   FileOutcome outcome = read_file_at(file.handle, file.record_buffer.get(), length, position);
-  if (outcome.fault != FileFault::NONE) report_error(error_for_file_fault(outcome.fault));
+  if (outcome.status.failed()) report_file_failure(outcome.status);
   // The part of the record past the end of the file reads as zero bytes.
   if (outcome.bytes < length) {
     std::memset(file.record_buffer.get() + outcome.bytes, 0, length - outcome.bytes);
@@ -229,15 +249,19 @@ void write_record(int file_number, double record_number) {
   RecordFile& file = open_file(file_number);
   std::uint64_t position = to_record_position(record_number, file.record_length);
   auto length = static_cast<std::size_t>(file.record_length);
+  std::size_t covered = keep_covered_bytes(file, position, length);
   FileOutcome outcome = write_file_at(file.handle, file.record_buffer.get(), length, position);
-  std::uint64_t end = position + outcome.bytes;
-  if (outcome.fault == FileFault::NONE) {
-    file.known_size = std::max(file.known_size, end);
+  if (!outcome.status.failed()) {
+    file.known_size = std::max(file.known_size, position + length);
     return;
   }
-  // No torn record: what the failed write added past the old end is cut off again.
-  if (end > file.known_size) cut_file(file.handle, file.known_size);
-  report_error(error_for_file_fault(outcome.fault));
+  // A failed write leaves the file as it was before it: the old bytes it stored over go
+  // back, and what it added past the old end is cut off. Should that fail too, the
+  // write's own fault is still the one reported.
+  std::size_t overwritten = std::min(covered, outcome.bytes);
+  if (overwritten != 0) write_file_at(file.handle, file.covered_bytes.get(), overwritten, position);
+  if (position + length > file.known_size) cut_file(file.handle, file.known_size);
+  report_file_failure(outcome.status);
 }
 
 void assign_field_left(MappedField& field, TextView value) {
@@ -261,8 +285,8 @@ void assign_field_left(MappedField& field, TextView value) {
 
 double file_length(int file_number) {
   RecordFile& file = open_file(file_number);
-  FileFault fault = file_size(file.handle, file.known_size);
-  if (fault != FileFault::NONE) report_error(error_for_file_fault(fault));
+  FileStatus status = file_size(file.handle, file.known_size);
+  if (status.failed()) report_file_failure(status);
   return static_cast<double>(file.known_size);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/file_io.h"
 #include "records/text.h"
 
 struct RecordFile;
@@ -30,7 +31,10 @@ inline TextView field_text(const MappedField& field) {
   return TextView(field.slice, static_cast<std::size_t>(field.width));
 }
 
-void open_record_file(TextView name, TextView mode, int file_number, int record_length);
+// Opens or creates a file in record mode; a source that must exist refuses a missing file
+// with error 53 and creates nothing.
+void open_record_file(TextView name, TextView mode, int file_number, int record_length,
+                      WhenMissing when_missing = WhenMissing::CREATE);
 void begin_field_map(int file_number);
 void map_field(int width, MappedField& field);
 void read_record(int file_number, double record_number);

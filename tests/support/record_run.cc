@@ -18,8 +18,8 @@ std::string error_line_of(const std::function<void()>& run) {
   return "";
 }
 
-std::string error_line_in_child(const std::function<bool()>& prepare,
-                                const std::function<void()>& run) {
+std::string result_in_child(const std::function<bool()>& prepare,
+                            const std::function<std::string()>& report) {
   int channel[2];
   if (pipe(channel) != 0) return "no pipe";
   pid_t child = fork();
@@ -29,9 +29,9 @@ std::string error_line_in_child(const std::function<bool()>& prepare,
     // checked, and a first check needs a pipe, which a child without free descriptors
     // could not make.
     error_line_of([] {});
-    std::string line = prepare() ? error_line_of(run) : "skipped";
-    ssize_t written = write(channel[1], line.data(), line.size());
-    _exit(written == static_cast<ssize_t>(line.size()) ? 0 : 1);
+    std::string result = prepare() ? report() : "skipped";
+    ssize_t written = write(channel[1], result.data(), result.size());
+    _exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
   }
   close(channel[1]);
   std::string line;
@@ -43,6 +43,11 @@ std::string error_line_in_child(const std::function<bool()>& prepare,
   waitpid(child, &status, 0);
   if (!WIFEXITED(status)) return "child killed by signal " + std::to_string(WTERMSIG(status));
   return line;
+}
+
+std::string error_line_in_child(const std::function<bool()>& prepare,
+                                const std::function<void()>& run) {
+  return result_in_child(prepare, [&] { return error_line_of(run); });
 }
 
 bool drop_to_nobody() {

@@ -8,8 +8,13 @@
 // The row of the final screen that starts with "Error", trimmed; empty after a normal end.
 std::string error_line_of(const std::function<void()>& run);
 
-// The same in a forked child that first runs `prepare` (lower a limit, drop privileges).
-// A `prepare` that returns false skips the run; the result is then "skipped".
+// `report` run in a forked child that first runs `prepare` (lower a limit, drop
+// privileges, mount a file system of its own); its result comes back to this process. A
+// `prepare` that returns false skips `report`; the result is then "skipped".
+std::string result_in_child(const std::function<bool()>& prepare,
+                            const std::function<std::string()>& report);
+
+// error_line_of in such a child.
 std::string error_line_in_child(const std::function<bool()>& prepare,
                                 const std::function<void()>& run);
 

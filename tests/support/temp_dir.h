@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct TempDir {
   std::string path;  // absolute, no trailing slash
@@ -19,3 +20,5 @@ struct TempDir {
 std::string file_bytes(const std::string& path);
 void write_file_bytes(const std::string& path, std::string_view bytes);
 bool file_exists(const std::string& path);
+// The names in directory `path`, sorted by their bytes.
+std::vector<std::string> directory_entries(const std::string& path);

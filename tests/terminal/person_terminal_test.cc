@@ -27,7 +27,9 @@ std::function<bool(const PtySession&)> shows_length_of_at_least(long bytes) {
   };
 }
 
+// Starts the program in `dir` beside an empty old file, whose records all read as zeros.
 PtySessionPtr start_in(const TempDir& dir) {
+  write_file_bytes(dir.path + "/persfile", "");
   PtyOptions options;
   options.working_directory = dir.path;
   return pty_start({PERSON_CONVERT_PATH}, options);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "errors/break_key.h"
 #include "errors/failures.h"
@@ -13,11 +14,6 @@
 #include "support/temp_dir.h"
 
 namespace {
-
-// An old record of zero bytes but for its o06_text, `text` filled with spaces to 18.
-std::string old_marriage(const std::string& text) {
-  return patched(zeros(128), 31, text + spaces(18 - static_cast<int>(text.size())));
-}
 
 // The new record for old_marriage(text), written out field by field.
 std::string new_marriage(const std::string& text) {
@@ -78,9 +74,9 @@ TEST_F(MarriageRun, CountsThatEndAtOnceOrConvertNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     TempDir fresh_dir;
+    write_file_bytes("marrfile", THREE_MARRIAGES);
     console = WatchingConsole();
     EXPECT_EQ(run({"NEWDATA", c.count}), EXIT_STATUS_NORMAL);
-    EXPECT_EQ(file_exists("MARRFILE"), c.files_opened);
     EXPECT_EQ(file_exists("NEWDATA.MAR"), c.files_opened);
     EXPECT_EQ(file_bytes("NEWDATA.MAR"), "");
     // Only a run that went on to the end clears the screen.
@@ -99,6 +95,7 @@ TEST_F(MarriageRun, TargetNameIsTheFirstEightTypedCharactersAndMar) {
                              {"abc", "ABC.MAR"},
                              {"old.dat", "OLD.DAT.MAR"},
                              {"", ".MAR"}}) {
+    write_file_bytes("marrfile", "");
     SCOPED_TRACE(typed);
     console = WatchingConsole();
     EXPECT_EQ(run({typed, "-1"}), EXIT_STATUS_NORMAL);
@@ -115,10 +112,17 @@ TEST_F(MarriageRun, LongerTargetKeepsItsTailAndShowsItsWholeLength) {
   EXPECT_EQ(with_digits(console.length_seen), std::vector<std::string>{"FILE LENGTH: 500 "});
 }
 
-TEST_F(MarriageRun, MissingSourceIsCreatedEmptyAndReadsAsZeroBytes) {
+TEST_F(MarriageRun, MissingSourceIsError53AndCreatesNothing) {
+  EXPECT_EQ(run({"NEWDATA", "2"}), EXIT_STATUS_FAILED);
+  EXPECT_EQ(error_line(screen()), "Error 53  at pgm-ctr: 150");
+  EXPECT_EQ(directory_entries("."), std::vector<std::string>{});
+}
+
+TEST_F(MarriageRun, SourceInOtherLettersIsFoundAndReadsAsZeroBytesPastItsEnd) {
+  write_file_bytes("MarrFile", "");
   EXPECT_EQ(run({"NEWDATA", "2"}), EXIT_STATUS_NORMAL);
-  EXPECT_EQ(file_bytes("MARRFILE"), "");
   EXPECT_EQ(file_bytes("NEWDATA.MAR"), NEW_FROM_ZEROS + NEW_FROM_ZEROS);
+  EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"MarrFile", "NEWDATA.MAR"}));
 }
 
 TEST_F(MarriageRun, OverflowStopsBeforeTheRecordIsWritten) {
@@ -132,15 +136,16 @@ TEST_F(MarriageRun, OverflowStopsBeforeTheRecordIsWritten) {
 }
 
 TEST_F(MarriageRun, TargetInMissingDirectoryIsError76AfterTheSourceWasOpened) {
+  write_file_bytes("marrfile", THREE_MARRIAGES);
   EXPECT_EQ(run({"nodir/x", "3"}), EXIT_STATUS_FAILED);
   EXPECT_EQ(error_line(screen()), "Error 76  at pgm-ctr: 160");
-  EXPECT_TRUE(file_exists("MARRFILE"));
 }
 
 TEST_F(MarriageRun, BreakDuringTheLoopLeavesOnlyWholeRecords) {
   console.on_change = [](const TextScreen& shown) {
     if (cells(shown, 12, 31, 4) == " 50 ") request_break();
   };
+  write_file_bytes("marrfile", "");
   EXPECT_EQ(run({"NEWDATA", "1000"}), EXIT_STATUS_INTERRUPTED);
   std::string written = file_bytes("NEWDATA.MAR");
   ASSERT_GT(written.size(), 0u);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "errors/break_key.h"
 #include "errors/failures.h"
@@ -13,11 +14,6 @@
 #include "support/temp_dir.h"
 
 namespace {
-
-// An old record of zero bytes but for its o02_text, `name` filled with spaces to 20.
-std::string old_person(const std::string& name) {
-  return patched(zeros(256), 5, name + spaces(20 - static_cast<int>(name.size())));
-}
 
 // The new record for old_person(name), written out field by field.
 std::string new_person(const std::string& name) {
@@ -90,9 +86,9 @@ TEST_F(PersonRun, CountWithoutValueEndsAfterTheLabelWithNoFileOpened) {
 }
 
 TEST_F(PersonRun, NegativeCountOpensBothFilesAndConvertsNothing) {
+  write_file_bytes("persfile", THREE_PEOPLE);
   EXPECT_EQ(run({"NEWDATA", "-1"}), EXIT_STATUS_NORMAL);
-  EXPECT_TRUE(file_exists("PERSFILE"));
-  EXPECT_EQ(file_bytes("PERSFILE"), "");
+  EXPECT_EQ(file_bytes("persfile"), THREE_PEOPLE);
   EXPECT_TRUE(file_exists("NEWDATA.PER"));
   EXPECT_EQ(file_bytes("NEWDATA.PER"), "");
   EXPECT_TRUE(cleared_light_grey(screen()));
@@ -109,6 +105,7 @@ TEST_F(PersonRun, TargetNameIsTheFirstEightTypedCharactersAndPer) {
       {"a b", "A B.PER"},
       {"", ".PER"},
   };
+  write_file_bytes("persfile", "");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     WatchingConsole fresh;
@@ -127,11 +124,20 @@ TEST_F(PersonRun, LongerTargetKeepsItsTailAndShowsItsWholeLength) {
   EXPECT_EQ(with_digits(console.length_seen), std::vector<std::string>{"FILE LENGTH 750 "});
 }
 
-TEST_F(PersonRun, MissingSourceIsCreatedEmptyAndReadsAsZeroBytes) {
+// Converting records of zero bytes from a file that is not there would pass a failure off
+// as a success: the run stops where the source is opened and leaves no file behind.
+TEST_F(PersonRun, MissingSourceIsError53AndCreatesNothing) {
+  EXPECT_EQ(run({"NEWDATA", "2"}), EXIT_STATUS_FAILED);
+  EXPECT_EQ(error_line(screen()), "Error 53  at pgm-ctr: 150");
+  EXPECT_EQ(directory_entries("."), std::vector<std::string>{});
+}
+
+// An empty source found in other letters is read, past its end, as zero bytes.
+TEST_F(PersonRun, SourceInOtherLettersIsFoundAndReadsAsZeroBytesPastItsEnd) {
+  write_file_bytes("PersFile", "");
   EXPECT_EQ(run({"NEWDATA", "2"}), EXIT_STATUS_NORMAL);
-  EXPECT_TRUE(file_exists("PERSFILE"));
-  EXPECT_EQ(file_bytes("PERSFILE"), "");
   EXPECT_EQ(file_bytes("NEWDATA.PER"), NEW_FROM_ZEROS + NEW_FROM_ZEROS);
+  EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"NEWDATA.PER", "PersFile"}));
 }
 
 TEST_F(PersonRun, OverflowStopsBeforeTheRecordIsWritten) {
@@ -147,15 +153,16 @@ TEST_F(PersonRun, OverflowStopsBeforeTheRecordIsWritten) {
 }
 
 TEST_F(PersonRun, TargetInMissingDirectoryIsError76AfterTheSourceWasOpened) {
+  write_file_bytes("persfile", THREE_PEOPLE);
   EXPECT_EQ(run({"nodir/x", "3"}), EXIT_STATUS_FAILED);
   EXPECT_EQ(error_line(screen()), "Error 76  at pgm-ctr: 160");
-  EXPECT_TRUE(file_exists("PERSFILE"));
 }
 
 TEST_F(PersonRun, BreakDuringTheLoopLeavesOnlyWholeRecords) {
   console.on_change = [](const TextScreen& shown) {
     if (cells(shown, 12, 33, 4) == " 50 ") request_break();
   };
+  write_file_bytes("persfile", "");
   EXPECT_EQ(run({"NEWDATA", "1000"}), EXIT_STATUS_INTERRUPTED);
   std::string written = file_bytes("NEWDATA.PER");
   ASSERT_GT(written.size(), 0u);

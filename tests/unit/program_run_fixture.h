@@ -25,6 +25,17 @@ inline std::string patched(std::string record, int offset, std::string_view byte
   return record;
 }
 
+// An old person record of zero bytes but for its o02_text, `name` filled with spaces to 20.
+inline std::string old_person(const std::string& name) {
+  return patched(zeros(256), 5, name + spaces(20 - static_cast<int>(name.size())));
+}
+
+// An old marriage record of zero bytes but for its o06_text, `text` filled with spaces to
+// 18.
+inline std::string old_marriage(const std::string& text) {
+  return patched(zeros(128), 31, text + spaces(18 - static_cast<int>(text.size())));
+}
+
 // The error line on `screen` up to the last digit of its position ("Error 6  at
 // pgm-ctr: 610"), or "" when there is none. The rest of its row keeps older content.
 inline std::string error_line(const TextScreen& screen) {

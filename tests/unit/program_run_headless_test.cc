@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "program_run_fixture.h"
 #include "support/temp_dir.h"
@@ -23,14 +24,6 @@ Headless run_headless(const char* program, const std::string& input) {
   int wait_status = std::system(command.c_str());
   int status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
   return {status, file_bytes("screen.txt")};
-}
-
-std::string old_person(const std::string& name) {
-  return patched(zeros(256), 5, name + spaces(20 - static_cast<int>(name.size())));
-}
-
-std::string old_marriage(const std::string& text) {
-  return patched(zeros(128), 31, text + spaces(18 - static_cast<int>(text.size())));
 }
 
 TEST(Headless, PersonConvertsThreeRecords) {
@@ -53,6 +46,20 @@ TEST(Headless, MarriageConvertsThreeRecords) {
   ASSERT_EQ(written.size(), 375u);
   EXPECT_EQ(written.substr(250 + 35, 6), "CARL  ");
   EXPECT_EQ(written.substr(370, 5), zeros(5));
+}
+
+// Converting records of zero bytes from a file that is not there would pass a failure off
+// as a success: the run stops where the old file is opened and creates no file.
+TEST(Headless, MissingSourceIsError53AndCreatesNothing) {
+  for (const char* program : {PERSON_CONVERT_PATH, MARRIAGE_CONVERT_PATH}) {
+    SCOPED_TRACE(program);
+    TempDir dir;
+    Headless run = run_headless(program, "NEWDATA\n2\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("Error 53  at pgm-ctr: 150"), std::string::npos) << run.output;
+    EXPECT_EQ(directory_entries("."),
+              (std::vector<std::string>{"errors.txt", "keys.txt", "screen.txt"}));
+  }
 }
 
 // Ends that leave the screen as the run drew it: its text is on standard output.
@@ -111,7 +118,7 @@ TEST(Headless, EndsAndTheScreenTheyLeave) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " with " + c.input);
     TempDir dir;
-    if (!c.source_bytes.empty()) write_file_bytes(c.source, c.source_bytes);
+    write_file_bytes(c.source, c.source_bytes);
     Headless run = run_headless(c.program, c.input);
     EXPECT_EQ(run.status, c.status);
     for (const std::string& text : c.shown) {

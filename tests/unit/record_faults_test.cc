@@ -68,15 +68,57 @@ TEST(RecordFaults, FullDiskIsError61) {
             "Error 61  at pgm-ctr: 0");
 }
 
-TEST(RecordFaults, FileSizeLimitStopsAtTheLastWholeRecord) {
-  for (rlim_t limit : {rlim_t{450}, rlim_t{500}}) {
+// The write that meets the limit stores part of its record first: over a new file that
+// part is cut off, over an existing one the old bytes under it are put back as well.
+TEST(RecordFaults, FileSizeLimitLeavesTheTargetAsBeforeTheFailedWrite) {
+  struct Case {
+    std::string old_bytes;
+    rlim_t limit;
+    int records;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"", 450, 4, lettered_records(3)},
+      {"", 500, 4, lettered_records(3)},
+      {std::string(100, 'Z'), 120, 1, std::string(100, 'Z')},
+      {std::string(520, 'Z'), 560, 4, lettered_records(3) + std::string(70, 'Z')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.old_bytes.size() << " old bytes, limit " << c.limit);
     TempDir dir;
-    EXPECT_EQ(error_line_in_child([&] { return limit_file_size(limit); },
-                                  [] { write_lettered_records("limit.per", 4); }),
-              "Error 61  at pgm-ctr: 0")
-        << limit;
-    EXPECT_EQ(file_bytes("LIMIT.PER"), lettered_records(3)) << limit;
+    if (!c.old_bytes.empty()) write_file_bytes("LIMIT.PER", c.old_bytes);
+    EXPECT_EQ(error_line_in_child([&] { return limit_file_size(c.limit); },
+                                  [&] { write_lettered_records("limit.per", c.records); }),
+              "Error 61  at pgm-ctr: 0");
+    EXPECT_EQ(file_bytes("LIMIT.PER"), c.after);
   }
+}
+
+// A tmpfs of four pages, full but for the rest of the target's last page: the record
+// that crosses into the next page stores what fits, then finds no space.
+TEST(RecordFaults, FullFileSystemInsideARecordLeavesTheOldBytes) {
+  TempDir dir;
+  mkdir("FULL", 0755);
+  auto mount_full_tmpfs = [] {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("none", "FULL", "tmpfs", 0, "size=16k") != 0) {
+      return false;
+    }
+    write_file_bytes("FULL/OLD.PER", std::string(4090, 'Z'));
+    int filler = open("FULL/FILLER", O_WRONLY | O_CREAT, 0644);
+    const std::string page(4096, 'f');
+    while (write(filler, page.data(), page.size()) > 0) {
+    }
+    close(filler);
+    return true;
+  };
+  std::string result = result_in_child(mount_full_tmpfs, [] {
+    std::string line = error_line_of([] { write_lettered_records("full/old.per", 28); });
+    return line + "|" + file_bytes("FULL/OLD.PER");
+  });
+  if (result == "skipped") GTEST_SKIP() << "cannot mount a tmpfs of its own here (needs root)";
+  EXPECT_EQ(result, "Error 61  at pgm-ctr: 0|" + lettered_records(27) + std::string(40, 'Z'));
 }
 
 TEST(RecordFaults, OpenFailuresMapToTheirErrorNumbers) {

@@ -1,0 +1,122 @@
+// What an existing target holds when a file operation fails at any point of a run: each
+// read, write and close of a short person run fails in turn, through the file layer's
+// seam, and the whole target is held byte for byte to the converted records before the
+// failing turn and every old byte after them.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "frame/frame.h"
+#include "person/person_run.h"
+#include "platform/file_fault_seam.h"
+#include "program_run_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int RECORDS = 4;
+constexpr int NEW_LENGTH = 150;
+
+// The first bytes of the new record for old_person(name), enough to tell records apart.
+std::string new_person_head(const std::string& name) {
+  return bytes_of({static_cast<int>(name.size()), 0}) + name;
+}
+
+const char* const NAMES[RECORDS] = {"ANNA", "BERT", "CARL", "DORA"};
+
+// Two and a half old records of bytes that differ from place to place: record 3 covers
+// the old end, record 4 lies wholly past it.
+std::string old_target() {
+  std::string bytes;
+  for (int i = 0; i < 375; ++i) bytes.push_back(static_cast<char>('!' + i % 90));
+  return bytes;
+}
+
+// The target as it must be with records 1 to `written` converted over the old bytes.
+std::string target_after(const std::string& converted_run, int written) {
+  std::string expected = old_target();
+  auto end = static_cast<std::size_t>(written * NEW_LENGTH);
+  if (expected.size() < end) expected.resize(end);
+  expected.replace(0, end, converted_run.substr(0, end));
+  return expected;
+}
+
+struct RunResult {
+  int status;
+  TextScreen screen;
+  std::string target;
+};
+
+RunResult run_person(const PlannedFileFault* fault) {
+  TempDir dir;
+  std::string source;
+  for (const char* name : NAMES) source += old_person(name);
+  write_file_bytes("persfile", source);
+  write_file_bytes("NEWDATA.PER", old_target());
+  ScriptedConsole console;
+  console.keys = typed_lines({"NEWDATA", std::to_string(RECORDS)});
+  if (fault != nullptr) arm_file_fault(*fault);
+  int status = run_scripted(console, run_person_conversion);
+  disarm_file_fault();
+  EXPECT_EQ(file_bytes("persfile"), source);
+  return {status, console.final_screen, file_bytes("NEWDATA.PER")};
+}
+
+int number_at(const TextScreen& screen, int row, int column) {
+  return std::stoi(cells(screen, row, column, 6));
+}
+
+}  // namespace
+
+TEST(TargetAfterFaults, EveryFailingCallLeavesTheRecordsBeforeItAndTheOldBytesAfter) {
+  struct Case {
+    const char* what;
+    FileCall call;
+    int system_error;
+    std::size_t bytes_moved;
+    const char* error;   // the error line up to the position
+    int calls_in_a_run;  // of this kind, in a run that meets no fault
+  };
+  // Reads: one per source record, and one of the old bytes under each of records 1 to 3.
+  const Case cases[] = {
+      {"write fails", FileCall::WRITE, EIO, 0, "Error 72  at pgm-ctr: ", 4},
+      {"short write, then no space", FileCall::WRITE, ENOSPC, 70, "Error 61  at pgm-ctr: ", 4},
+      {"short write, then a data error", FileCall::WRITE, EIO, 149, "Error 72  at pgm-ctr: ", 4},
+      {"quota reached", FileCall::WRITE, EDQUOT, 0, "Error 61  at pgm-ctr: ", 4},
+      {"read fails", FileCall::READ, EIO, 0, "Error 72  at pgm-ctr: ", 7},
+      {"short read, then a data error", FileCall::READ, EIO, 100, "Error 72  at pgm-ctr: ", 7},
+      {"close fails", FileCall::CLOSE, EIO, 0, "Error 72  at pgm-ctr: ", 2},
+  };
+  RunResult clean = run_person(nullptr);
+  ASSERT_EQ(clean.status, EXIT_STATUS_NORMAL);
+  ASSERT_EQ(clean.target.size(), static_cast<std::size_t>(RECORDS * NEW_LENGTH));
+  for (int r = 0; r < RECORDS; ++r) {
+    ASSERT_EQ(clean.target.substr(static_cast<std::size_t>(r * NEW_LENGTH), 6),
+              new_person_head(NAMES[r]));
+  }
+
+  for (const Case& c : cases) {
+    int met = 0;
+    for (int nth = 1; nth <= 20; ++nth) {
+      SCOPED_TRACE(testing::Message() << c.what << ", call " << nth);
+      PlannedFileFault fault{c.call, nth, c.system_error, c.bytes_moved};
+      RunResult run = run_person(&fault);
+      if (!file_fault_met()) {
+        EXPECT_EQ(run.status, EXIT_STATUS_NORMAL);
+        EXPECT_EQ(run.target, clean.target);
+        break;
+      }
+      ++met;
+      EXPECT_EQ(run.status, EXIT_STATUS_FAILED);
+      std::string line = error_line(run.screen);
+      ASSERT_EQ(line.rfind(c.error, 0), 0u) << line;
+      // A failure in the record loop stops the turn that row 12 shows; one while
+      // closing comes after the last record.
+      int position = std::stoi(line.substr(std::string(c.error).size()));
+      int written = position >= 400 ? RECORDS : number_at(run.screen, 12, 33) - 1;
+      EXPECT_EQ(run.target, target_after(clean.target, written)) << line;
+    }
+    EXPECT_EQ(met, c.calls_in_a_run) << c.what;
+  }
+}
