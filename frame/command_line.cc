@@ -49,8 +49,8 @@ std::string files_text(const ProgramInfo& info) {
            std::string(column, ' ') + second + "\n";
   };
   return "Files (in the current directory, names matched without regard to case):\n" +
-         row(old_label, "read; created empty if missing; records past its end",
-             "read as zero bytes") +
+         row(old_label, "read; missing: error 53, no file created; records past",
+             "its end read as zero bytes") +
          row(new_label, "records 1 to the count written one by one; an existing",
              "file keeps its other records and is never shortened");
 }
