@@ -55,7 +55,7 @@ TEST(CommandLine, HelpPrintsNameSummaryAndUsageToStandardOutput) {
   EXPECT_NE(outcome.out.find("screen:\n  ENTER TARGET FILE NAME :  the new file's name\nIt then"),
             std::string::npos)
       << outcome.out;
-  EXPECT_NE(outcome.out.find("\n  persfile (PERSFILE)  read; created empty if missing;"),
+  EXPECT_NE(outcome.out.find("\n  persfile (PERSFILE)  read; missing: error 53, no file"),
             std::string::npos)
       << outcome.out;
   EXPECT_NE(outcome.out.find("\n  NAME.PER             records 1 to the count"), std::string::npos)

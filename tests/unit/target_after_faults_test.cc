@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "frame/frame.h"
+#include "errors/failures.h"
 #include "person/person_run.h"
 #include "platform/file_fault_seam.h"
 #include "program_run_fixture.h"
