@@ -72,8 +72,8 @@ void BM_convert_person_record(benchmark::State& state) {
   open_record_file("BENCH.PER", "R", TARGET_FILE, NEW_PERSON_RECORD_LENGTH);
   OldPersonRecord old_record;
   NewPersonRecord new_record;
-  bind_old_person_record(SOURCE_FILE, old_record);
-  bind_new_person_record(TARGET_FILE, new_record);
+  bind_layout(SOURCE_FILE, old_record, OLD_PERSON_LAYOUT);
+  bind_layout(TARGET_FILE, new_record, NEW_PERSON_LAYOUT);
   read_record(SOURCE_FILE, 1);
   for (auto _ : state) {
     convert_person_record(old_record, new_record);
@@ -88,8 +88,8 @@ void BM_convert_marriage_record(benchmark::State& state) {
   open_record_file("BENCH.MAR", "R", TARGET_FILE, NEW_MARRIAGE_RECORD_LENGTH);
   OldMarriageRecord old_record;
   NewMarriageRecord new_record;
-  bind_old_marriage_record(SOURCE_FILE, old_record);
-  bind_new_marriage_record(TARGET_FILE, new_record);
+  bind_layout(SOURCE_FILE, old_record, OLD_MARRIAGE_LAYOUT);
+  bind_layout(TARGET_FILE, new_record, NEW_MARRIAGE_LAYOUT);
   read_record(SOURCE_FILE, 1);
   for (auto _ : state) {
     convert_marriage_record(old_record, new_record);

@@ -6,7 +6,7 @@
 #include "marriage/marriage_record.h"
 #include "records/constant_list.h"
 #include "records/date_text.h"
-#include "records/values.h"
+#include "records/field_stores.h"
 
 namespace {
 
@@ -19,16 +19,6 @@ constexpr int MONTH_NAMES = 0;
 ConstantList marriage_constants{MARRIAGE_CONSTANTS};
 
 constexpr TextView BLANK_FIELD_TEXT = "                    ";  // 20 blanks; the field adds 5
-
-// Decoded numbers and their floors are single-precision values.
-float number_floor(const MappedField& number) {
-  return store_single(floor_value(decode_mbf_single(field_text(number))));
-}
-
-// The encoded bytes go straight into the field; no variable holds them as a text.
-void store_int16(MappedField& field, double value) {
-  assign_field_exact(field, int16_bytes(to_int16(value)).view());
-}
 
 }  // namespace
 
@@ -55,7 +45,7 @@ void convert_marriage_record(const OldMarriageRecord& o, NewMarriageRecord& n) {
   statement_boundary(560);
   store_int16(n.n03_number, number3);
   statement_boundary(570);
-  assign_field_exact(n.n04_date, int32_bytes(date_number).view());
+  store_int32(n.n04_date, date_number);
   statement_boundary(580);
   assign_field_left(n.n05_blank, BLANK_FIELD_TEXT);
   statement_boundary(590);

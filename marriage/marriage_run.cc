@@ -81,9 +81,9 @@ void run_marriage_conversion() {
   open_record_file(target_file_name, "R", TARGET_FILE, NEW_MARRIAGE_RECORD_LENGTH);
   // Binding once before the loop: the buffers stay where they are for the whole run.
   statement_boundary(170);
-  bind_old_marriage_record(SOURCE_FILE, old_record);
+  bind_layout(SOURCE_FILE, old_record, OLD_MARRIAGE_LAYOUT);
   statement_boundary(180);
-  bind_new_marriage_record(TARGET_FILE, new_record);
+  bind_layout(TARGET_FILE, new_record, NEW_MARRIAGE_LAYOUT);
   // A whole-number counter, so that counts above 16777216 (where a single-precision
   // counter stops growing) still end: the read of record 2^25 stops the run with error
   // 63, long before the counter itself could overflow.

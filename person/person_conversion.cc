@@ -7,7 +7,7 @@
 #include "person/person_record.h"
 #include "records/constant_list.h"
 #include "records/date_text.h"
-#include "records/values.h"
+#include "records/field_stores.h"
 
 namespace {
 
@@ -25,22 +25,12 @@ ConstantList person_constants{PERSON_CONSTANTS};
 constexpr TextView EMPTY_TEXT = "";  // the field fills it with spaces
 constexpr char EIGHT_BLANKS[] = "        ";
 
-// The encoded bytes go straight into the field; no variable holds them as a text.
-void store_int16(MappedField& field, double value) {
-  assign_field_exact(field, int16_bytes(to_int16(value)).view());
-}
-
 // The date number of an old date text, stored as a 32-bit integer: the number that
 // reading back its number text would give (see convert_date_number).
 void store_date(MappedField& field, const MappedField& date_text, int start_item) {
   std::int32_t date_number =
       convert_date_number(field_text(date_text), person_constants, start_item);
-  assign_field_exact(field, int32_bytes(date_number).view());
-}
-
-// Decoded numbers and their floors are single-precision values.
-double number_floor(const MappedField& number) {
-  return store_single(floor_value(decode_mbf_single(field_text(number))));
+  store_int32(field, date_number);
 }
 
 double stripped_length(const MappedField& text) {

@@ -77,9 +77,9 @@ void run_person_conversion() {
   open_record_file(target_file_name, "R", TARGET_FILE, NEW_PERSON_RECORD_LENGTH);
   // Binding once before the loop: the buffers stay where they are for the whole run.
   statement_boundary(170);
-  bind_old_person_record(SOURCE_FILE, old_record);
+  bind_layout(SOURCE_FILE, old_record, OLD_PERSON_LAYOUT);
   statement_boundary(180);
-  bind_new_person_record(TARGET_FILE, new_record);
+  bind_layout(TARGET_FILE, new_record, NEW_PERSON_LAYOUT);
   statement_boundary(190);
   float record_number = 1;
 

@@ -34,8 +34,8 @@ Converted convert(const std::string& old_record) {
     begin_field_map(2);
     map_field(120, covered);
     assign_field_left(covered, std::string(120, '\xEE'));
-    bind_old_marriage_record(1, old_fields);
-    bind_new_marriage_record(2, new_fields);
+    bind_layout(1, old_fields, OLD_MARRIAGE_LAYOUT);
+    bind_layout(2, new_fields, NEW_MARRIAGE_LAYOUT);
     read_record(1, 1);
     convert_marriage_record(old_fields, new_fields);
     statement_boundary(0);

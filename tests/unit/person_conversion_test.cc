@@ -33,8 +33,8 @@ Converted convert(const std::string& old_record) {
     begin_field_map(2);
     map_field(NEW_PERSON_RECORD_LENGTH, whole_target);
     assign_field_left(whole_target, std::string(NEW_PERSON_RECORD_LENGTH, '\xEE'));
-    bind_old_person_record(1, old_fields);
-    bind_new_person_record(2, new_fields);
+    bind_layout(1, old_fields, OLD_PERSON_LAYOUT);
+    bind_layout(2, new_fields, NEW_PERSON_LAYOUT);
     read_record(1, 1);
     convert_person_record(old_fields, new_fields);
     statement_boundary(0);

@@ -1,5 +1,5 @@
-// The synthetic records. Offsets and widths follow the old layouts field by field; the
-// fields the conversions never read get filler of the same kind as their neighbours.
+// The synthetic records, field by field on the programs' own old layouts; the fields the
+// conversions never read get filler of the same kind as their neighbours.
 #include "tools/make_sample_files/sample_records.h"
 
 #include <algorithm>
@@ -12,7 +12,15 @@
 namespace {
 
 constexpr std::uint8_t BLANK = 0x20;
-constexpr int DATE_WIDTH = 11;
+constexpr std::size_t DATE_WIDTH = kind_width(FieldKind::DATE_TEXT);
+
+consteval FieldPlace person_field(MappedField OldPersonRecord::*member) {
+  return place_of(OLD_PERSON_LAYOUT, member);
+}
+
+consteval FieldPlace marriage_field(MappedField OldMarriageRecord::*member) {
+  return place_of(OLD_MARRIAGE_LAYOUT, member);
+}
 
 constexpr std::array<std::string_view, 32> SURNAMES = {
     "ABBOTT",   "BAKER",      "CARTER",       "DAWSON",      "ELLIS",    "FLETCHER", "GRAHAM",
@@ -46,19 +54,30 @@ std::string_view pick(SampleRandom& random, const std::array<std::string_view, N
   return list[random_below(random, static_cast<std::uint32_t>(N))];
 }
 
+std::span<std::uint8_t> bytes_of(std::span<std::uint8_t> record, const FieldPlace& place) {
+  return record.subspan(static_cast<std::size_t>(place.offset),
+                        static_cast<std::size_t>(place.width));
+}
+
 // A text left-aligned in its field, filled with blanks, cut on the right.
-void put_text(std::span<std::uint8_t> record, int offset, int width, std::string_view text) {
-  auto field = record.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(width));
+void put_text(std::span<std::uint8_t> record, const FieldPlace& place, std::string_view text) {
+  std::span<std::uint8_t> field = bytes_of(record, place);
   std::size_t copied = std::min(text.size(), field.size());
   std::copy_n(text.begin(), copied, field.begin());
   std::fill(field.begin() + static_cast<std::ptrdiff_t>(copied), field.end(), BLANK);
 }
 
 // A number in a 5-byte field: four MBF bytes and a blank the programs never read.
-void put_number(std::span<std::uint8_t> record, int offset, float value) {
+void put_number(std::span<std::uint8_t> record, const FieldPlace& place, float value) {
   MbfBytes bytes = encode_mbf_single(value).value_or(MbfBytes{0, 0, 0, 0});
-  std::copy(bytes.begin(), bytes.end(), record.begin() + offset);
-  record[static_cast<std::size_t>(offset) + 4] = BLANK;
+  std::span<std::uint8_t> field = bytes_of(record, place);
+  std::copy(bytes.begin(), bytes.end(), field.begin());
+  std::fill(field.begin() + static_cast<std::ptrdiff_t>(bytes.size()), field.end(), BLANK);
+}
+
+// The bytes after the last field, which belong to none.
+void put_blank_tail(std::span<std::uint8_t> record, int covered) {
+  std::fill(record.begin() + covered, record.end(), BLANK);
 }
 
 void put_two_digits(std::uint8_t* out, int value) {
@@ -68,7 +87,7 @@ void put_two_digits(std::uint8_t* out, int value) {
 
 // Most dates are in capitals; a few have the month in small letters and a few have a
 // month name that no reader can make sense of.
-void put_random_date(SampleRandom& random, std::span<std::uint8_t> record, int offset,
+void put_random_date(SampleRandom& random, std::span<std::uint8_t> record, const FieldPlace& place,
                      int first_year, int years) {
   int year = first_year + static_cast<int>(random_below(random, static_cast<std::uint32_t>(years)));
   int month = 1 + static_cast<int>(random_below(random, 12));
@@ -76,8 +95,7 @@ void put_random_date(SampleRandom& random, std::span<std::uint8_t> record, int o
                     random_below(random, static_cast<std::uint32_t>(DAYS_IN_MONTH[month - 1])));
   bool lower_case = random_chance(random, 20);
   if (random_chance(random, 40)) month = 0;
-  put_date_text(record.subspan(static_cast<std::size_t>(offset)).first<DATE_WIDTH>(), day, month,
-                year, lower_case);
+  put_date_text(bytes_of(record, place).first<DATE_WIDTH>(), day, month, year, lower_case);
 }
 
 // Names are built by appending: GCC 12 warns falsely about `" " + std::string`.
@@ -99,18 +117,32 @@ std::string given_names(SampleRandom& random, bool female) {
   return names;
 }
 
-// A place group: a date, a town, a county and a country (widths 11, 18, 16, 16).
-void put_place_group(SampleRandom& random, std::span<std::uint8_t> record, int offset,
+// A place group of the person record: a date, a town, a county and a country.
+struct PlaceGroup {
+  FieldPlace date, town, county, country;
+};
+
+constexpr PlaceGroup BIRTH{
+    person_field(&OldPersonRecord::o08_date), person_field(&OldPersonRecord::o09_text),
+    person_field(&OldPersonRecord::o10_text), person_field(&OldPersonRecord::o11_text)};
+constexpr PlaceGroup BAPTISM{
+    person_field(&OldPersonRecord::o12_date), person_field(&OldPersonRecord::o13_text),
+    person_field(&OldPersonRecord::o14_text), person_field(&OldPersonRecord::o15_text)};
+constexpr PlaceGroup BURIAL{
+    person_field(&OldPersonRecord::o16), person_field(&OldPersonRecord::o17),
+    person_field(&OldPersonRecord::o18), person_field(&OldPersonRecord::o19)};
+
+void put_place_group(SampleRandom& random, std::span<std::uint8_t> record, const PlaceGroup& group,
                      int first_year, int years) {
-  put_random_date(random, record, offset, first_year, years);
-  put_text(record, offset + 11, 18, pick(random, TOWNS));
-  put_text(record, offset + 29, 16, pick(random, COUNTIES));
-  put_text(record, offset + 45, 16, pick(random, COUNTRIES));
+  put_random_date(random, record, group.date, first_year, years);
+  put_text(record, group.town, pick(random, TOWNS));
+  put_text(record, group.county, pick(random, COUNTIES));
+  put_text(record, group.country, pick(random, COUNTRIES));
 }
 
 }  // namespace
 
-void put_date_text(std::span<std::uint8_t, 11> field, int day, int month, int year,
+void put_date_text(std::span<std::uint8_t, DATE_WIDTH> field, int day, int month, int year,
                    bool lower_case) {
   put_two_digits(&field[0], day);
   field[2] = '-';
@@ -128,48 +160,51 @@ void put_date_text(std::span<std::uint8_t, 11> field, int day, int month, int ye
 void fill_person_record(SampleRandom& random, std::uint32_t record_number,
                         std::span<std::uint8_t, OLD_PERSON_RECORD_LENGTH> record) {
   bool female = random_chance(random, 2);
-  put_number(record, 0, static_cast<float>(record_number));
-  put_text(record, 5, 20, pick(random, SURNAMES));
-  put_text(record, 25, 30, given_names(random, female));
-  put_text(record, 55, 2, female ? "F" : "M");
-  put_text(record, 57, 5, "");
+  put_number(record, person_field(&OldPersonRecord::o01_number), static_cast<float>(record_number));
+  put_text(record, person_field(&OldPersonRecord::o02_text), pick(random, SURNAMES));
+  put_text(record, person_field(&OldPersonRecord::o03_text), given_names(random, female));
+  put_text(record, person_field(&OldPersonRecord::o04_sex), female ? "F" : "M");
+  put_text(record, person_field(&OldPersonRecord::o05), "");
   // A household number and an age in quarter years; now and then -1.5, the old files'
   // mark for an unknown age. Every floor fits 16 bits.
-  put_number(record, 62, static_cast<float>(1 + random_below(random, 9999)));
+  put_number(record, person_field(&OldPersonRecord::o06_number),
+             static_cast<float>(1 + random_below(random, 9999)));
   float age = random_chance(random, 50) ? -1.5f : static_cast<float>(random_below(random, 400)) / 4;
-  put_number(record, 67, age);
+  put_number(record, person_field(&OldPersonRecord::o07_number), age);
   int birth_year = 1850 + static_cast<int>(random_below(random, 130));
-  put_place_group(random, record, 72, birth_year, 1);   // birth
-  put_place_group(random, record, 133, birth_year, 2);  // baptism
+  put_place_group(random, record, BIRTH, birth_year, 1);
+  put_place_group(random, record, BAPTISM, birth_year, 2);
   // A burial, never read; no later than 1999, like the rest of the old data.
-  put_place_group(random, record, 194, birth_year + 20, std::min(70, 2000 - (birth_year + 20)));
-  record[255] = BLANK;
+  put_place_group(random, record, BURIAL, birth_year + 20, std::min(70, 2000 - (birth_year + 20)));
+  put_blank_tail(record, covered_bytes(OLD_PERSON_LAYOUT));
 }
 
 void fill_marriage_record(SampleRandom& random, std::uint32_t record_number,
                           std::span<std::uint8_t, OLD_MARRIAGE_RECORD_LENGTH> record) {
   // Register, husband and wife numbers all stay below 32768, as the new 2-byte fields need.
-  put_number(record, 0, static_cast<float>((record_number - 1) % 32000 + 1));
-  put_number(record, 5, static_cast<float>(1 + random_below(random, 32000)));
-  put_number(record, 10, static_cast<float>(1 + random_below(random, 32000)));
-  put_text(record, 15, 5, "");
-  put_random_date(random, record, 20, 1870, 130);
-  put_text(record, 31, 18, pick(random, TOWNS));
+  put_number(record, marriage_field(&OldMarriageRecord::o01_number),
+             static_cast<float>((record_number - 1) % 32000 + 1));
+  put_number(record, marriage_field(&OldMarriageRecord::o02_number),
+             static_cast<float>(1 + random_below(random, 32000)));
+  put_number(record, marriage_field(&OldMarriageRecord::o03_number),
+             static_cast<float>(1 + random_below(random, 32000)));
+  put_text(record, marriage_field(&OldMarriageRecord::o04), "");
+  put_random_date(random, record, marriage_field(&OldMarriageRecord::o05_date), 1870, 130);
+  put_text(record, marriage_field(&OldMarriageRecord::o06_text), pick(random, TOWNS));
   std::string register_entry = "BOOK";
   append_name(register_entry, std::to_string(1 + random_below(random, 40)));
   append_name(register_entry, "PAGE");
   append_name(register_entry, std::to_string(1 + random_below(random, 400)));
-  put_text(record, 49, 16, register_entry);
+  put_text(record, marriage_field(&OldMarriageRecord::o07_text), register_entry);
   std::string minister = "REV.";
   append_name(minister, pick(random, SURNAMES));
-  put_text(record, 65, 16, minister);
+  put_text(record, marriage_field(&OldMarriageRecord::o08_text), minister);
   std::string witnesses = "WITNESSES:";
   append_name(witnesses, pick(random, MALE_NAMES));
   append_name(witnesses, pick(random, SURNAMES));
   witnesses += ',';
   append_name(witnesses, pick(random, FEMALE_NAMES));
   append_name(witnesses, pick(random, SURNAMES));
-  put_text(record, 81, 45, witnesses);
-  record[126] = BLANK;
-  record[127] = BLANK;
+  put_text(record, marriage_field(&OldMarriageRecord::o09_text), witnesses);
+  put_blank_tail(record, covered_bytes(OLD_MARRIAGE_LAYOUT));
 }

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <span>
 
+#include "marriage/marriage_record.h"
+#include "person/person_record.h"
+#include "records/field_layout.h"
 #include "tools/make_sample_files/sample_random.h"
-
-constexpr int OLD_PERSON_RECORD_LENGTH = 256;
-constexpr int OLD_MARRIAGE_RECORD_LENGTH = 128;
 
 // Fills all 256 bytes of `record` for person number `record_number` (counting from 1).
 void fill_person_record(SampleRandom& random, std::uint32_t record_number,
@@ -20,5 +20,5 @@ void fill_marriage_record(SampleRandom& random, std::uint32_t record_number,
 
 // Writes a date as a text of the old form, 11 characters: 05-JAN-1990.
 // `month` 1 to 12, or 0 for an unreadable month name; `lower_case` writes jan.
-void put_date_text(std::span<std::uint8_t, 11> field, int day, int month, int year,
-                   bool lower_case);
+void put_date_text(std::span<std::uint8_t, kind_width(FieldKind::DATE_TEXT)> field, int day,
+                   int month, int year, bool lower_case);

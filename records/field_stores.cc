@@ -1,0 +1,16 @@
+// The field stores the record conversions share.
+#include "records/field_stores.h"
+
+#include "records/values.h"
+
+float number_floor(const MappedField& number) {
+  return store_single(floor_value(decode_mbf_single(field_text(number))));
+}
+
+void store_int16(MappedField& field, double value) {
+  assign_field_exact(field, int16_bytes(to_int16(value)).view());
+}
+
+void store_int32(MappedField& field, std::int32_t value) {
+  assign_field_exact(field, int32_bytes(value).view());
+}

@@ -1,0 +1,17 @@
+// The field stores the record conversions share: an old number field read as the floor
+// of its value, and integers encoded straight into the new fields they fill.
+#pragma once
+
+#include <cstdint>
+
+#include "records/record_file.h"
+
+// The floor of an old number field's MBF value, as a single-precision variable holds it.
+float number_floor(const MappedField& number);
+
+// The value made a 16-bit integer (error 6 pending when it does not fit), stored low
+// byte first; no variable holds the encoded bytes as a text.
+void store_int16(MappedField& field, double value);
+
+// The 32-bit integer stored low byte first.
+void store_int32(MappedField& field, std::int32_t value);
