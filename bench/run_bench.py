@@ -11,7 +11,6 @@ import argparse
 import fcntl
 import json
 import os
-import random
 import re
 import select
 import shutil
@@ -61,65 +60,6 @@ class BenchFailure(Exception):
 
 # ---------------------------------------------------------------- source files
 
-MONTHS = ["JAN", "Feb", "mar", "APR", "May", "jun", "JUL", "aug", "SEP", "oct", "NOV", "dec"]
-TEXT_BYTES = b"ABCDEFGHIJKLMNOPQRSTUVWXYZ      abcdefghijklmnopqrstuvwxyz0123456789"
-
-
-def mbf_single(value):
-    """The 4-byte MBF form of a float: IEEE sign and mantissa, exponent + 2."""
-    if value == 0:
-        return b"\x00\x00\x00\x00"
-    (bits,) = struct.unpack("<I", struct.pack("<f", value))
-    sign = bits >> 31
-    exponent = ((bits >> 23) & 0xFF) + 2
-    mantissa = bits & 0x7FFFFF
-    return bytes([mantissa & 0xFF, (mantissa >> 8) & 0xFF,
-                  (sign << 7) | (mantissa >> 16), exponent])
-
-
-def number_field(rng):
-    # Floors stay inside 16 bits; a fifth byte of noise that must be ignored.
-    value = rng.uniform(-32000.0, 32000.0) if rng.random() < 0.9 else 0.0
-    return mbf_single(value) + bytes([rng.randrange(256)])
-
-
-def date_field(rng):
-    return "{:02d}-{}-{:04d}".format(rng.randint(1, 28), rng.choice(MONTHS),
-                                     rng.randint(1850, 2030)).encode()
-
-
-def text_field(rng, width):
-    return bytes(rng.choice(TEXT_BYTES) for _ in range(width))
-
-
-def person_record(rng):
-    record = (number_field(rng) + text_field(rng, 20) + text_field(rng, 30)
-              + rng.choice([b"M ", b"F ", b"  "]) + text_field(rng, 5)
-              + number_field(rng) + number_field(rng))
-    for _ in range(3):
-        record += date_field(rng) + text_field(rng, 18 + 16 + 16)
-    return record + b"\x00"
-
-
-def marriage_record(rng):
-    record = (number_field(rng) + number_field(rng) + number_field(rng) + text_field(rng, 5)
-              + date_field(rng) + text_field(rng, 18 + 16 + 16 + 45))
-    return record + b"\x00\x00"
-
-
-def write_own_source(path, make_record, length, count, seed):
-    # A pool of distinct records drawn at random keeps generation to seconds.
-    rng = random.Random(seed)
-    pool = [make_record(rng) for _ in range(4096)]
-    assert all(len(r) == length for r in pool)
-    with open(path, "wb") as out:
-        left = count
-        while left > 0:
-            chunk = min(left, 65536)
-            out.write(b"".join(rng.choices(pool, k=chunk)))
-            left -= chunk
-
-
 def make_sources(directory, count, seed, build):
     os.makedirs(directory, exist_ok=True)
     expected = {p["source"]: p["source_length"] * count for p in PROGRAMS}
@@ -127,22 +67,20 @@ def make_sources(directory, count, seed, build):
            and os.path.getsize(os.path.join(directory, name)) == size
            for name, size in expected.items()):
         return "kept"
+    # The records come from the programs' own layouts, through the project's generator.
     tool = os.path.join(build, "tools", "make_sample_files")
-    if os.access(tool, os.X_OK):
-        result = subprocess.run([tool, "--records", str(count), "--seed", str(seed),
-                                 "--directory", directory, "--force"],
-                                capture_output=True, text=True)
-        if result.returncode == 0 and all(
-                os.path.exists(os.path.join(directory, n))
-                and os.path.getsize(os.path.join(directory, n)) == s
-                for n, s in expected.items()):
-            return "make_sample_files"
-        print("make_sample_files did not give the files ({}); using the bench's own "
-              "generator".format((result.stderr or result.stdout).strip()[:200]),
-              file=sys.stderr)
-    write_own_source(os.path.join(directory, "PERSFILE"), person_record, 256, count, seed)
-    write_own_source(os.path.join(directory, "MARRFILE"), marriage_record, 128, count, seed)
-    return "bench generator"
+    if not os.access(tool, os.X_OK):
+        raise BenchFailure("{} is not built".format(tool))
+    result = subprocess.run([tool, "--records", str(count), "--seed", str(seed),
+                             "--directory", directory, "--force"],
+                            capture_output=True, text=True)
+    if result.returncode != 0 or not all(
+            os.path.exists(os.path.join(directory, n))
+            and os.path.getsize(os.path.join(directory, n)) == s
+            for n, s in expected.items()):
+        raise BenchFailure("make_sample_files did not give the files ({})".format(
+            (result.stderr or result.stdout).strip()[:200]))
+    return "make_sample_files"
 
 
 # ---------------------------------------------------------------- one run
