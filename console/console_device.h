@@ -32,10 +32,10 @@ struct ConsoleDevice {
   virtual std::string take_over() = 0;
 
   // The screen has changed; the device may show it now or later (at a bounded rate).
-  virtual void screen_changed(TextScreen& screen) = 0;
+  virtual void screen_changed(const TextScreen& screen) = 0;
 
   // Brings the display up to date, then waits for one key.
-  virtual KeyWait wait_key(TextScreen& screen, KeyPress& key) = 0;
+  virtual KeyWait wait_key(const TextScreen& screen, KeyPress& key) = 0;
 
   // Drops the keys typed ahead and not yet read.
   virtual void discard_typeahead() = 0;
@@ -44,7 +44,7 @@ struct ConsoleDevice {
   virtual void sound_beep() = 0;
 
   // Gives the console back as it was found, showing `screen` as the program left it.
-  virtual void give_back(TextScreen& screen) = 0;
+  virtual void give_back(const TextScreen& screen) = 0;
 };
 
 // The device of the run in progress, set by the frame from start-up to the end of the run.

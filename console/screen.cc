@@ -16,18 +16,12 @@ namespace {
 constexpr int BLANK = 32;
 constexpr int LINE_END = 13;
 constexpr int TAB_WIDTH = 8;
-constexpr std::uint32_t SCROLL_AREA_ROWS = (1u << SCROLL_AREA_LAST_ROW) - 1;
-constexpr std::uint32_t ALL_ROWS = (1u << SCREEN_ROWS) - 1;
 
 TextScreen* screen = nullptr;
 
-void mark_row(TextScreen& s, int row) { s.dirty_rows |= 1u << (row - 1); }
-
 void place_cursor(TextScreen& s, int row, int column) {
-  if (s.cursor_row == row && s.cursor_column == column) return;
   s.cursor_row = row;
   s.cursor_column = column;
-  s.cursor_changed = true;
 }
 
 void blank_row(TextScreen& s, int row) {
@@ -38,12 +32,10 @@ void blank_row(TextScreen& s, int row) {
 void scroll_up(TextScreen& s) {
   std::copy(&s.cells[1][0], &s.cells[SCROLL_AREA_LAST_ROW][0], &s.cells[0][0]);
   blank_row(s, SCROLL_AREA_LAST_ROW);
-  s.dirty_rows |= SCROLL_AREA_ROWS;
 }
 
 void clear_cells(TextScreen& s) {
   for (int row = 1; row <= SCREEN_ROWS; ++row) blank_row(s, row);
-  s.dirty_rows |= ALL_ROWS;
   place_cursor(s, 1, 1);
 }
 
@@ -75,7 +67,6 @@ void advance(TextScreen& s, bool last_of_write) {
 void show_code(TextScreen& s, int code, bool last_of_write) {
   s.cells[s.cursor_row - 1][s.cursor_column - 1] =
       ScreenCell{static_cast<std::uint8_t>(code), s.current_attribute};
-  mark_row(s, s.cursor_row);
   advance(s, last_of_write);
 }
 
@@ -168,8 +159,8 @@ void store_cells(ScreenCell* cells, std::string_view text, TextAttribute attribu
 // The common write, done in one pass: no deferred break, the whole text (and, for a
 // number's display form, the blank after it) fits in the rest of the row and no byte of
 // it acts. A number form holds only a sign, digits, a point and an exponent, so it is not
-// searched for acting bytes. The cells, the dirty row and the cursor end up as putting
-// the bytes one by one leaves them. False, with the screen untouched, when the write
+// searched for acting bytes. The cells and the cursor end up as putting the bytes one by
+// one leaves them. False, with the screen untouched, when the write
 // needs the general rules.
 bool store_in_row(TextScreen& s, std::string_view text, bool is_number_form) {
   const int length = static_cast<int>(text.size()) + (is_number_form ? 1 : 0);
@@ -179,7 +170,6 @@ bool store_in_row(TextScreen& s, std::string_view text, bool is_number_form) {
   ScreenCell* cells = &s.cells[s.cursor_row - 1][column - 1];
   store_cells(cells, text, s.current_attribute);
   if (is_number_form) cells[text.size()] = ScreenCell{BLANK, s.current_attribute};
-  mark_row(s, s.cursor_row);
   // The last character decides, as it does byte by byte, what passing column 80 does.
   place_cursor(s, s.cursor_row, column + length - 1);
   advance(s, true);
@@ -282,11 +272,6 @@ void set_screen_mode(int mode, int colour_switch, int active_page, int shown_pag
   }
 }
 
-void set_cursor_visible(bool visible) {
-  TextScreen& s = *screen;
-  if (s.cursor_visible == visible) return;
-  s.cursor_visible = visible;
-  s.cursor_changed = true;
-}
+void set_cursor_visible(bool visible) { screen->cursor_visible = visible; }
 
-void beep() { ++screen->beeps_requested; }
+void beep() { console_device().sound_beep(); }

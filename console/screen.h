@@ -25,14 +25,6 @@ struct TextScreen {
   int cursor_row = 1;
   int cursor_column = 1;  // 0 while a line break is deferred
   bool cursor_visible = false;
-
-  // What changed since a renderer last looked: bit r - 1 for row r. A renderer clears
-  // the bits it has drawn; cursor moves and visibility changes count as `cursor_changed`.
-  std::uint32_t dirty_rows = 0;
-  bool cursor_changed = false;
-
-  // Bell requests not yet passed to the device.
-  int beeps_requested = 0;
 };
 
 // The one screen of the run. reserve_screen is the start-up's memory check for it: false
@@ -65,8 +57,7 @@ constexpr int ACTIVE_PAGE_GIVEN = 2;
 constexpr int SHOWN_PAGE_GIVEN = 1;
 void set_screen_mode(int mode, int colour_switch, int active_page, int shown_page, int given_mask);
 
-// Shows or hides the cursor; a change counts as `cursor_changed`.
 void set_cursor_visible(bool visible);
 
-// Requests the bell: counted in beeps_requested, which the device sounds and clears.
+// Sounds the bell on the device of the run, without waiting for it.
 void beep();

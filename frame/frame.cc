@@ -12,6 +12,7 @@
 #include "errors/break_key.h"
 #include "errors/error_numbers.h"
 #include "errors/failures.h"
+#include "platform/file_io.h"
 #include "records/record_file.h"
 
 namespace {
@@ -102,6 +103,8 @@ int run_program(ConsoleDevice& device, const std::function<void()>& run) {
     return EXIT_STATUS_FAILED;
   }
   use_console_device(&device);
+  // A full disk or a file-size limit arrives as an error number, never as a signal.
+  ignore_file_size_signal();
   start_statements();
 
   RunEnding ending = run_to_its_end(run);

@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
   if (std::optional<int> status = handle_command_line(argc, argv, MARRIAGE_CONVERT_INFO)) {
     return *status;
   }
-  std::unique_ptr<ConsoleDevice> console = open_posix_console();
+  std::unique_ptr<ConsoleDevice> console = open_posix_console(MARRIAGE_CONVERT_INFO.name);
   return run_program(*console, run_marriage_conversion);
 }

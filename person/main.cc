@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
   if (std::optional<int> status = handle_command_line(argc, argv, PERSON_CONVERT_INFO)) {
     return *status;
   }
-  std::unique_ptr<ConsoleDevice> console = open_posix_console();
+  std::unique_ptr<ConsoleDevice> console = open_posix_console(PERSON_CONVERT_INFO.name);
   return run_program(*console, run_person_conversion);
 }

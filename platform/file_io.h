@@ -59,5 +59,6 @@ FileStatus sync_file(int handle);
 // Releases the handle, also when the close reports a failure.
 FileStatus close_file(int handle);
 
-// A file-size limit must arrive as a failing write, not as a signal that ends the run.
+// A file-size limit must arrive as a failing write, not as a signal that ends the run:
+// the start-up calls this once.
 void ignore_file_size_signal();

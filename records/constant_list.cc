@@ -4,8 +4,6 @@
 #include "errors/error_numbers.h"
 #include "errors/failures.h"
 
-namespace {}  // namespace
-
 TextView next_constant(ConstantList& list) {
   if (list.read_position < 0 || static_cast<std::size_t>(list.read_position) >= list.items.size()) {
     report_error(ERROR_CONSTANTS_EXHAUSTED);

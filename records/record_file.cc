@@ -183,7 +183,6 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
   if (find_file(file_number) != nullptr) report_error(ERROR_FILE_ALREADY_OPEN);
   reserve_text_storage(FILE_BOOKKEEPING + record_length);
 
-  ignore_file_size_signal();
   auto file = std::make_unique<RecordFile>();
   file->file_number = file_number;
   file->record_length = record_length;

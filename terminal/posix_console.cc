@@ -37,6 +37,7 @@ constexpr int KEY_FD = 0;
 constexpr int SCREEN_FD = 1;
 
 struct PosixConsole : ConsoleDevice {
+  std::string program_name;
   bool taken = false;
   bool keys_from_terminal = false;
   bool draw = false;  // standard output is a terminal
@@ -47,18 +48,17 @@ struct PosixConsole : ConsoleDevice {
   TerminalShadow shadow;
   std::string frame;
   std::string unsent;  // the part of a frame the terminal has not taken yet
-  bool bell = false;
   Clock::time_point last_frame{};
   KeyDecoder decoder;
   bool input_ended = false;
 
   ~PosixConsole() override;
   std::string take_over() override;
-  void screen_changed(TextScreen& screen) override;
-  KeyWait wait_key(TextScreen& screen, KeyPress& key) override;
+  void screen_changed(const TextScreen& screen) override;
+  KeyWait wait_key(const TextScreen& screen, KeyPress& key) override;
   void discard_typeahead() override;
   void sound_beep() override;
-  void give_back(TextScreen& screen) override;
+  void give_back(const TextScreen& screen) override;
 };
 
 bool locale_is_utf8() {
@@ -130,13 +130,11 @@ void flush_unsent(PosixConsole& console, int wait_ms) {
 }
 
 // Renders and writes one frame without waiting. While an earlier frame is still going
-// out no new one is made; the model keeps its change marks for the next.
-void send_frame(PosixConsole& console, TextScreen& screen) {
+// out no new one is made; the next one brings the terminal up to date.
+void send_frame(PosixConsole& console, const TextScreen& screen) {
   if (!console.draw || console.terminal_gone) return;
   if (!console.unsent.empty() && !write_some(console, console.unsent)) return;
   console.frame.clear();
-  if (console.bell) console.frame += '\a';
-  console.bell = false;
   render_frame(screen, console.shadow, console.style, console.frame);
   console.last_frame = Clock::now();
   if (!write_some(console, console.frame)) console.unsent.swap(console.frame);
@@ -153,7 +151,7 @@ void write_all_blocking(int fd, const std::string& bytes) {
 }
 
 // Hands the terminal back for a while (a stop) or for good.
-void leave_terminal(PosixConsole& console, TextScreen& screen) {
+void leave_terminal(PosixConsole& console, const TextScreen& screen) {
   if (console.draw && !console.terminal_gone) {
     send_frame(console, screen);
     flush_unsent(console, GIVE_BACK_WAIT_MS);
@@ -165,7 +163,7 @@ void leave_terminal(PosixConsole& console, TextScreen& screen) {
   restore_terminal_modes();
 }
 
-void handle_signal_events(PosixConsole& console, TextScreen& screen) {
+void handle_signal_events(PosixConsole& console, const TextScreen& screen) {
   if (take_stop_request()) {
     leave_terminal(console, screen);
     stop_this_process();
@@ -213,9 +211,8 @@ std::string PosixConsole::take_over() {
   if (draw) {
     read_size(SCREEN_FD, style);
     if (style.rows < SCREEN_ROWS || style.columns < SCREEN_COLUMNS) {
-      return std::string(program_invocation_short_name) +
-             " needs a terminal of 80 x 25 or more; this one is " + std::to_string(style.columns) +
-             " x " + std::to_string(style.rows) + "\n";
+      return program_name + " needs a terminal of 80 x 25 or more; this one is " +
+             std::to_string(style.columns) + " x " + std::to_string(style.rows) + "\n";
     }
     style.utf8 = locale_is_utf8();
     style.true_colour = terminal_takes_true_colour();
@@ -229,27 +226,14 @@ std::string PosixConsole::take_over() {
   return "";
 }
 
-void PosixConsole::screen_changed(TextScreen& screen) {
+void PosixConsole::screen_changed(const TextScreen& screen) {
   if (signal_events_pending()) handle_signal_events(*this, screen);
-  if (screen.beeps_requested != 0) {
-    bell = true;
-    screen.beeps_requested = 0;
-  }
-  if (!draw) {
-    screen.dirty_rows = 0;
-    screen.cursor_changed = false;
-    return;
-  }
-  if (!bell && Clock::now() - last_frame < FRAME_INTERVAL) return;
+  if (!draw || Clock::now() - last_frame < FRAME_INTERVAL) return;
   send_frame(*this, screen);
 }
 
-KeyWait PosixConsole::wait_key(TextScreen& screen, KeyPress& key) {
+KeyWait PosixConsole::wait_key(const TextScreen& screen, KeyPress& key) {
   if (signal_events_pending()) handle_signal_events(*this, screen);
-  if (screen.beeps_requested != 0) {
-    bell = true;
-    screen.beeps_requested = 0;
-  }
   send_frame(*this, screen);
   while (true) {
     if (break_pending()) return KeyWait::INTERRUPTED;
@@ -279,13 +263,14 @@ void PosixConsole::discard_typeahead() {
   discard_keys(decoder);
 }
 
+// The bell goes out at once, after what is still unsent of the last frame.
 void PosixConsole::sound_beep() {
   if (!draw || terminal_gone) return;
   unsent += '\a';
   write_some(*this, unsent);
 }
 
-void PosixConsole::give_back(TextScreen& screen) {
+void PosixConsole::give_back(const TextScreen& screen) {
   if (!taken) return;
   leave_terminal(*this, screen);
   if (!draw) write_all_blocking(SCREEN_FD, screen_as_text(screen));
@@ -298,4 +283,8 @@ void PosixConsole::give_back(TextScreen& screen) {
 
 }  // namespace
 
-std::unique_ptr<ConsoleDevice> open_posix_console() { return std::make_unique<PosixConsole>(); }
+std::unique_ptr<ConsoleDevice> open_posix_console(const char* program_name) {
+  auto console = std::make_unique<PosixConsole>();
+  console->program_name = program_name;
+  return console;
+}

@@ -6,4 +6,5 @@
 
 #include "console/console_device.h"
 
-std::unique_ptr<ConsoleDevice> open_posix_console();
+// `program_name` opens the refusal of a terminal that is too small.
+std::unique_ptr<ConsoleDevice> open_posix_console(const char* program_name);

@@ -57,13 +57,12 @@ void draw_cell(std::string& out, TerminalShadow& shadow, const TerminalStyle& st
   }
 }
 
-void draw_rows(TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style,
-               std::string& out) {
+void draw_cells(const TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style,
+                std::string& out) {
   bool full = !shadow.valid;
   int rows = std::min(SCREEN_ROWS, style.rows);
   int columns = std::min(SCREEN_COLUMNS, style.columns);
   for (int row = 1; row <= rows; ++row) {
-    if (!full && (screen.dirty_rows & (1u << (row - 1))) == 0) continue;
     for (int column = 1; column <= columns; ++column) {
       const ScreenCell& cell = screen.cells[row - 1][column - 1];
       if (!full && same_cell(cell, shadow.cells[row - 1][column - 1])) continue;
@@ -74,7 +73,6 @@ void draw_rows(TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& 
       draw_cell(out, shadow, style, row, column, cell);
     }
   }
-  screen.dirty_rows = 0;
   shadow.valid = true;
 }
 
@@ -114,10 +112,9 @@ std::string colour_code(TextAttribute attribute, bool true_colour) {
   return out + "m";
 }
 
-void render_frame(TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style,
+void render_frame(const TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style,
                   std::string& out) {
-  if (shadow.valid && screen.dirty_rows == 0 && !screen.cursor_changed) return;
-  draw_rows(screen, shadow, style, out);
+  draw_cells(screen, shadow, style, out);
   if (screen.cursor_visible) {
     place_cursor(screen, shadow, style, out);
     if (shadow.cursor_shown != 1) out += SHOW_CURSOR;
@@ -126,7 +123,6 @@ void render_frame(TextScreen& screen, TerminalShadow& shadow, const TerminalStyl
     out += HIDE_CURSOR;
     shadow.cursor_shown = 0;
   }
-  screen.cursor_changed = false;
 }
 
 void render_give_back(const TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style,

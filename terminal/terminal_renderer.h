@@ -1,6 +1,7 @@
 // Turns the text screen into the bytes that show it on an ECMA-48 / xterm terminal, given
-// a shadow of what the terminal shows now: only changed cells, a colour code only when
-// the colour changes. Pure: bytes out, no I/O.
+// the renderer's own shadow of what the terminal shows now: only the cells that differ
+// from it, a colour code only when the colour changes. Pure: bytes out, no I/O; the
+// screen is only read.
 #pragma once
 
 #include <string>
@@ -27,9 +28,9 @@ struct TerminalShadow {
 // everything. (A frame the terminal has not taken in full is sent on, not repainted.)
 void invalidate_shadow(TerminalShadow& shadow);
 
-// Appends the bytes that bring the terminal from `shadow` to `screen`, updates the shadow
-// and clears the screen's change marks. Appends nothing when nothing changed.
-void render_frame(TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style,
+// Appends the bytes that bring the terminal from `shadow` to `screen` and updates the
+// shadow. Appends nothing when the terminal shows the screen already.
+void render_frame(const TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style,
                   std::string& out);
 
 // The bytes that hand the terminal back after the last frame: default colours, the

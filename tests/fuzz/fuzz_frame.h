@@ -13,11 +13,11 @@
 
 struct SilentConsole : ConsoleDevice {
   std::string take_over() override { return ""; }
-  void screen_changed(TextScreen&) override {}
-  KeyWait wait_key(TextScreen&, KeyPress&) override { return KeyWait::END_OF_INPUT; }
+  void screen_changed(const TextScreen&) override {}
+  KeyWait wait_key(const TextScreen&, KeyPress&) override { return KeyWait::END_OF_INPUT; }
   void discard_typeahead() override {}
   void sound_beep() override {}
-  void give_back(TextScreen&) override {}
+  void give_back(const TextScreen&) override {}
 };
 
 // Runs `run` inside the frame; returns the exit status.

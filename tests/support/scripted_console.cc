@@ -10,13 +10,9 @@ std::string ScriptedConsole::take_over() {
   return refusal;
 }
 
-void ScriptedConsole::screen_changed(TextScreen& screen) {
-  ++screen_changes;
-  beeps += screen.beeps_requested;
-  screen.beeps_requested = 0;
-}
+void ScriptedConsole::screen_changed(const TextScreen&) { ++screen_changes; }
 
-KeyWait ScriptedConsole::wait_key(TextScreen& screen, KeyPress& key) {
+KeyWait ScriptedConsole::wait_key(const TextScreen& screen, KeyPress& key) {
   screen_changed(screen);
   if (before_key_wait) before_key_wait(next_key);
   if (break_pending()) return KeyWait::INTERRUPTED;
@@ -32,7 +28,7 @@ void ScriptedConsole::discard_typeahead() {
 
 void ScriptedConsole::sound_beep() { ++beeps; }
 
-void ScriptedConsole::give_back(TextScreen& screen) {
+void ScriptedConsole::give_back(const TextScreen& screen) {
   given_back = true;
   final_screen = screen;
 }

@@ -25,11 +25,11 @@ struct ScriptedConsole : ConsoleDevice {
   TextScreen final_screen;  // the screen as given back
 
   std::string take_over() override;
-  void screen_changed(TextScreen& screen) override;
-  KeyWait wait_key(TextScreen& screen, KeyPress& key) override;
+  void screen_changed(const TextScreen& screen) override;
+  KeyWait wait_key(const TextScreen& screen, KeyPress& key) override;
   void discard_typeahead() override;
   void sound_beep() override;
-  void give_back(TextScreen& screen) override;
+  void give_back(const TextScreen& screen) override;
 };
 
 // Keys for every byte of `typed` (its character codes, no key code).

@@ -178,7 +178,7 @@ TEST(LineInput, EndOfTheKeysEndsTheRunLikeTheBreakKey) {
 // A device whose first waits are cut short by a signal that is not the break key.
 struct InterruptedConsole : ScriptedConsole {
   int interruptions = 2;
-  KeyWait wait_key(TextScreen& screen, KeyPress& key) override {
+  KeyWait wait_key(const TextScreen& screen, KeyPress& key) override {
     if (interruptions > 0) {
       --interruptions;
       return KeyWait::INTERRUPTED;

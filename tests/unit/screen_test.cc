@@ -244,7 +244,7 @@ TEST(Screen, ControlCodesMoveTheCursorAndStoreNothing) {
     int start_row = c.row == 25 ? 25 : c.row - c.scrolls;
     std::string start = cells_at(screen, start_row, c.column, 1);
     EXPECT_EQ(start, c.code == 9 ? " " : std::string(1, static_cast<char>('A' + c.row - 1)));
-    EXPECT_EQ(screen.beeps_requested + console.beeps, c.code == 7 ? 1 : 0);
+    EXPECT_EQ(console.beeps, c.code == 7 ? 1 : 0);
   }
 }
 
@@ -407,44 +407,26 @@ TEST(Screen, ScreenModeOfTheProgramsKeepsWhatIsShown) {
   EXPECT_EQ(screen.cursor_column, 8);
 }
 
-TEST(Screen, TracksChangedRowsAndTellsTheDeviceOncePerWrite) {
+TEST(Screen, TellsTheDeviceOncePerWrite) {
   ScriptedConsole console;
   run_scripted(console, [&] {
-    TextScreen& screen = the_screen();
-    auto forget = [&] {
-      screen.dirty_rows = 0;
-      screen.cursor_changed = false;
-      console.screen_changes = 0;
+    const std::function<void()> writes[] = {
+        [] { write_text(letters(20)); },  // the line-fit rule moves it to the next row
+        [] { write_number(1234); },
+        [] { end_line(); },
+        [] { clear_screen(); },
     };
     move_cursor(3, 70);
-    forget();
-    write_text(letters(20));  // the line-fit rule moves it to row 4
-    EXPECT_EQ(screen.dirty_rows, 1u << 3);
-    EXPECT_TRUE(screen.cursor_changed);
-    EXPECT_EQ(console.screen_changes, 1);
-
-    forget();
-    write_number(1234);
-    EXPECT_EQ(screen.dirty_rows, 1u << 3);
-    EXPECT_EQ(console.screen_changes, 1);
-
+    for (const auto& write : writes) {
+      console.screen_changes = 0;
+      write();
+      EXPECT_EQ(console.screen_changes, 1);
+    }
+    console.screen_changes = 0;
     move_cursor(24, 1);
-    forget();
-    end_line();  // scrolls rows 1-24, not row 25
-    EXPECT_EQ(screen.dirty_rows, 0xFFFFFFu);
-
-    forget();
-    clear_screen();
-    EXPECT_EQ(screen.dirty_rows, 0x1FFFFFFu);
-    EXPECT_EQ(console.screen_changes, 1);
-
-    forget();
-    move_cursor(1, 1);
     set_colour(4, 1, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
-    EXPECT_FALSE(screen.cursor_changed);
-    EXPECT_EQ(screen.dirty_rows, 0u);
     set_cursor_visible(true);
-    EXPECT_TRUE(screen.cursor_changed);
+    EXPECT_EQ(console.screen_changes, 0);
   });
 }
 
@@ -457,7 +439,7 @@ TEST(Screen, BellIsPassedToTheDevice) {
 
 }  // namespace
 
-// Whether two screens agree cell by cell, in the cursor and in what they mark as changed.
+// Whether two screens agree cell by cell and in the cursor.
 testing::AssertionResult same_screen(const TextScreen& actual, const TextScreen& expected) {
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
@@ -475,18 +457,11 @@ testing::AssertionResult same_screen(const TextScreen& actual, const TextScreen&
            << "cursor " << actual.cursor_row << "," << actual.cursor_column << ", not "
            << expected.cursor_row << "," << expected.cursor_column;
   }
-  if (actual.dirty_rows != expected.dirty_rows) {
-    return testing::AssertionFailure()
-           << "dirty rows " << std::hex << actual.dirty_rows << ", not " << expected.dirty_rows;
-  }
-  if (actual.cursor_changed != expected.cursor_changed) {
-    return testing::AssertionFailure() << "cursor_changed " << actual.cursor_changed;
-  }
   return testing::AssertionSuccess();
 }
 
 // Letters in light grey, yellow on blue to write in, the cursor at `row`, `column`
-// (column 0: a break deferred at the end of row 24) and nothing marked as changed yet.
+// (column 0: a break deferred at the end of row 24).
 void prepare_screen(int row, int column) {
   set_colour(7, 0, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
   clear_screen();
@@ -498,9 +473,6 @@ void prepare_screen(int row, int column) {
   } else {
     move_cursor(row, column);
   }
-  TextScreen& screen = the_screen();
-  screen.dirty_rows = 0;
-  screen.cursor_changed = false;
 }
 
 // The line-fit rule and the bytes put one at a time, the last one ending the write.

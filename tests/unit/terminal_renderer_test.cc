@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::uint32_t ROW_1 = 1;
-
 TerminalStyle small_terminal(int rows, int columns, bool utf8 = true) {
   TerminalStyle style;
   style.rows = rows;
@@ -19,7 +17,7 @@ TerminalStyle small_terminal(int rows, int columns, bool utf8 = true) {
   return style;
 }
 
-std::string frame(TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style) {
+std::string frame(const TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style) {
   std::string out;
   render_frame(screen, shadow, style, out);
   return out;
@@ -27,7 +25,6 @@ std::string frame(TextScreen& screen, TerminalShadow& shadow, const TerminalStyl
 
 void put(TextScreen& screen, int row, int column, int code, TextAttribute attribute) {
   screen.cells[row - 1][column - 1] = ScreenCell{static_cast<std::uint8_t>(code), attribute};
-  screen.dirty_rows |= 1u << (row - 1);
 }
 
 // Fails on any control byte outside a complete CSI sequence.
@@ -46,7 +43,7 @@ bool only_sequences_and_printables(const std::string& bytes) {
   return true;
 }
 
-TEST(TerminalRenderer, FirstFrameDrawsEveryCellThenOnlyChangedCellsOfDirtyRows) {
+TEST(TerminalRenderer, FirstFrameDrawsEveryCellThenOnlyTheCellsThatDifferFromTheShadow) {
   TextScreen screen;
   TerminalShadow shadow;
   TerminalStyle style = small_terminal(2, 3);
@@ -61,11 +58,11 @@ TEST(TerminalRenderer, FirstFrameDrawsEveryCellThenOnlyChangedCellsOfDirtyRows) 
   put(screen, 2, 3, 'D', 0x1E);
   EXPECT_EQ(frame(screen, shadow, style), "\x1b[2;1H\x1b[0;93;44mC\x1b[2;3HD");
 
-  // A changed cell in a row not marked dirty is not looked at.
-  screen.cells[0][0].code = 'Z';
+  // A cell changed and set back before the next frame is what the terminal shows already.
+  put(screen, 1, 1, 'Z', 0x07);
+  put(screen, 1, 1, ' ', 0x07);
   EXPECT_EQ(frame(screen, shadow, style), "");
-  EXPECT_EQ(screen.dirty_rows, 0u);
-  screen.dirty_rows = ROW_1;
+  put(screen, 1, 1, 'Z', 0x07);
   EXPECT_EQ(frame(screen, shadow, style), "\x1b[1;1H\x1b[0;37;40mZ");
 }
 
@@ -121,7 +118,6 @@ TEST(TerminalRenderer, CursorShowsOnlyWhenVisibleAndADeferredBreakShowsAtColumn8
   screen.cursor_visible = true;
   screen.cursor_row = 10;
   screen.cursor_column = 37;
-  screen.cursor_changed = true;
   EXPECT_EQ(frame(screen, shadow, style), "\x1b[10;37H\x1b[?25h");
 
   // Drawing a cell hides the cursor while it moves, then puts it back.
@@ -131,12 +127,14 @@ TEST(TerminalRenderer, CursorShowsOnlyWhenVisibleAndADeferredBreakShowsAtColumn8
 
   screen.cursor_row = 24;
   screen.cursor_column = 0;
-  screen.cursor_changed = true;
   EXPECT_EQ(frame(screen, shadow, style), "\x1b[24;80H");
 
+  EXPECT_EQ(frame(screen, shadow, style), "");  // nothing moved
+
   screen.cursor_visible = false;
-  screen.cursor_changed = true;
   EXPECT_EQ(frame(screen, shadow, style), "\x1b[?25l");
+  screen.cursor_row = 3;
+  EXPECT_EQ(frame(screen, shadow, style), "");  // a hidden cursor is not followed
 }
 
 TEST(TerminalRenderer, ASmallerTerminalGetsWhatFitsAndARepaintAfterInvalidation) {
