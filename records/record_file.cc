@@ -41,6 +41,7 @@ struct RecordFile {
   std::uint64_t known_size = 0;
   // The old bytes that the record write under way covers, to put back if it fails.
   std::unique_ptr<char[]> covered_bytes;
+  bool written = false;  // a record has been written to it since it was opened
 };
 
 struct FileTable {
@@ -91,13 +92,18 @@ std::string file_system_name(TextView name) {
 }
 
 // Takes the file out of the table, keeps every variable bound to it as a copy of its
-// slice, closes it and gives its storage back; a close failure is reported last.
+// slice, closes it and gives its storage back; a failure is reported last. A file that
+// was written to is forced to disk first, so that a write error the file system reports
+// late (on the sync or the close) ends the run as an error and a normal end means the
+// records are on disk. A file that was only read is not synced.
 void close_file_entry(std::vector<std::unique_ptr<RecordFile>>::iterator entry) {
   std::unique_ptr<RecordFile> file = std::move(*entry);
   file_table.files.erase(entry);
   if (file_table.mapping == file.get()) file_table.mapping = nullptr;
   release_text_storage(FILE_BOOKKEEPING + file->record_length);
-  FileStatus status = close_file(file->handle);
+  FileStatus status = file->written ? sync_file(file->handle) : FileStatus{};
+  FileStatus closed = close_file(file->handle);
+  if (!status.failed()) status = closed;
   // Every variable is unbound before any copy is taken: a copy that finds the text
   // storage full must not leave a variable pointing into the freed buffer.
   for (MappedField* field : file->field_map.bound) field->file = nullptr;
@@ -249,6 +255,7 @@ void write_record(int file_number, double record_number) {
   std::uint64_t position = to_record_position(record_number, file.record_length);
   auto length = static_cast<std::size_t>(file.record_length);
   std::size_t covered = keep_covered_bytes(file, position, length);
+  file.written = true;
   FileOutcome outcome = write_file_at(file.handle, file.record_buffer.get(), length, position);
   if (!outcome.status.failed()) {
     file.known_size = std::max(file.known_size, position + length);

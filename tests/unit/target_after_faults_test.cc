@@ -1,12 +1,15 @@
 // What an existing target holds when a file operation fails at any point of a run: each
-// read, write and close of a short person run fails in turn, through the file layer's
-// seam, and the whole target is held byte for byte to the converted records before the
-// failing turn and every old byte after them.
+// read, write, sync and close of a short person run fails in turn, through the file
+// layer's seam, and the whole target is held byte for byte to the converted records
+// before the failing turn and every old byte after them. And every end that wrote
+// records syncs the target, so that a late write error ends the run as an error.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
+#include "errors/break_key.h"
 #include "errors/failures.h"
 #include "person/person_run.h"
 #include "platform/file_fault_seam.h"
@@ -67,6 +70,17 @@ int number_at(const TextScreen& screen, int row, int column) {
   return std::stoi(cells(screen, row, column, 6));
 }
 
+// The rows of `screen` that hold an error line, each up to the last digit of its position.
+std::vector<std::string> error_lines(const TextScreen& screen) {
+  std::vector<std::string> lines;
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    std::string text = row_codes(screen, row);
+    if (text.rfind("Error ", 0) != 0) continue;
+    lines.push_back(text.substr(0, text.find_last_of("0123456789") + 1));
+  }
+  return lines;
+}
+
 }  // namespace
 
 TEST(TargetAfterFaults, EveryFailingCallLeavesTheRecordsBeforeItAndTheOldBytesAfter) {
@@ -87,6 +101,10 @@ TEST(TargetAfterFaults, EveryFailingCallLeavesTheRecordsBeforeItAndTheOldBytesAf
       {"read fails", FileCall::READ, EIO, 0, "Error 72  at pgm-ctr: ", 7},
       {"short read, then a data error", FileCall::READ, EIO, 100, "Error 72  at pgm-ctr: ", 7},
       {"close fails", FileCall::CLOSE, EIO, 0, "Error 72  at pgm-ctr: ", 2},
+      {"close finds the quota reached", FileCall::CLOSE, EDQUOT, 0, "Error 61  at pgm-ctr: ", 2},
+      // Only the target is synced: the source is only read.
+      {"sync fails", FileCall::SYNC, EIO, 0, "Error 72  at pgm-ctr: ", 1},
+      {"sync finds no space", FileCall::SYNC, ENOSPC, 0, "Error 61  at pgm-ctr: ", 1},
   };
   RunResult clean = run_person(nullptr);
   ASSERT_EQ(clean.status, EXIT_STATUS_NORMAL);
@@ -118,5 +136,47 @@ TEST(TargetAfterFaults, EveryFailingCallLeavesTheRecordsBeforeItAndTheOldBytesAf
       EXPECT_EQ(run.target, target_after(clean.target, written)) << line;
     }
     EXPECT_EQ(met, c.calls_in_a_run) << c.what;
+  }
+}
+
+TEST(TargetAfterFaults, FailedSyncAtEveryEndThatWroteRecordsIsAnError) {
+  std::string overflowing = patched(old_person("CARL"), 62, bytes_of({0x00, 0x00, 0x00, 0x90}));
+  struct Case {
+    const char* end;
+    std::string source;
+    const char* count;
+    bool break_at_record_3;
+    int status;
+    std::vector<std::string> lines;
+  };
+  const std::string people = old_person("ANNA") + old_person("BERT") + old_person("CARL");
+  const Case cases[] = {
+      {"normal end", people, "3", false, EXIT_STATUS_FAILED, {"Error 72  at pgm-ctr: 410"}},
+      {"error end",
+       old_person("ANNA") + old_person("BERT") + overflowing,
+       "3",
+       false,
+       EXIT_STATUS_FAILED,
+       {"Error 6  at pgm-ctr: 610", "Error 72  at pgm-ctr: 610"}},
+      {"break", people, "1000", true, EXIT_STATUS_FAILED, {"Error 72  at pgm-ctr: 270"}},
+      {"nothing written", people, "-1", false, EXIT_STATUS_NORMAL, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    TempDir dir;
+    write_file_bytes("persfile", c.source);
+    WatchingConsole console;
+    console.keys = typed_lines({"NEWDATA", c.count});
+    if (c.break_at_record_3) {
+      console.on_change = [](const TextScreen& shown) {
+        if (cells(shown, 12, 33, 3) == " 3 ") request_break();
+      };
+    }
+    arm_file_fault(PlannedFileFault{FileCall::SYNC, 1, EIO, 0});
+    int status = run_scripted(console, run_person_conversion);
+    disarm_file_fault();
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(error_lines(console.final_screen), c.lines);
+    EXPECT_EQ(file_fault_met(), !c.lines.empty());
   }
 }
