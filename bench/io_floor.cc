@@ -1,6 +1,7 @@
 // A plain record copy through the programs' own file layer: one positioned read and one
 // write per record, optionally asking the target's size before each write as the record
-// loop does. It shows what the file layer and the size query cost beside dd.
+// loop does, and optionally forcing the target to disk before it is closed as the
+// programs do. It shows what the file layer, the size query and the sync cost beside dd.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,13 +13,19 @@
 int main(int argc, char** argv) {
   if (argc < 6) {
     std::fprintf(stderr,
-                 "usage: io_floor SOURCE TARGET SOURCE_LENGTH TARGET_LENGTH COUNT [--size]\n");
+                 "usage: io_floor SOURCE TARGET SOURCE_LENGTH TARGET_LENGTH COUNT [--size] "
+                 "[--sync]\n");
     return 2;
   }
   const std::size_t source_length = std::strtoul(argv[3], nullptr, 10);
   const std::size_t target_length = std::strtoul(argv[4], nullptr, 10);
   const long count = std::strtol(argv[5], nullptr, 10);
-  const bool ask_size = argc > 6 && std::strcmp(argv[6], "--size") == 0;
+  bool ask_size = false;
+  bool sync = false;
+  for (int i = 6; i < argc; ++i) {
+    ask_size = ask_size || std::strcmp(argv[i], "--size") == 0;
+    sync = sync || std::strcmp(argv[i], "--sync") == 0;
+  }
   FileStatus status;
   int source = open_file(argv[1], WhenMissing::REFUSE, status);
   int target = open_file(argv[2], WhenMissing::CREATE, status);
@@ -31,7 +38,7 @@ int main(int argc, char** argv) {
     FileOutcome written = write_file_at(target, buffer.get(), target_length, r * target_length);
     if (written.status.failed()) return 1;
   }
+  if (sync && sync_file(target).failed()) return 1;
   close_file(source);
-  close_file(target);
-  return 0;
+  return close_file(target).failed() ? 1 : 0;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Whole-run benchmarks of person_convert and marriage_convert against the floor of a
-plain copy that makes the same reads and writes (dd with the old record length), at
-two file sizes, headless and under a pseudo-terminal, plus instruction and system-call
-counts per record and the micro-benchmarks. Prints one table with each goal's verdict.
+plain copy that makes the same reads and writes and forces its output to disk at the
+end as the programs do (dd with the old record length and conv=fsync), at two file
+sizes, headless and under a pseudo-terminal, plus instruction and system-call counts per
+record and the micro-benchmarks. Prints one table with each goal's verdict.
 
 Every time figure is a ratio to dd measured in the same run, alternating with it, since
 the machines this runs on are shared and noisy."""
@@ -117,25 +118,28 @@ def timed_command(argv, directory, stdin_bytes, stdout_path):
     return seconds, status, read_peak_kib(peak_path)
 
 
-def run_floor(program, directory, count):
+def run_floor(program, directory, count, sync=True):
+    """dd with the programs' calls; with `sync` it forces its output to disk at the end,
+    the programs' own durability."""
     out = os.path.join(directory, "FLOOR.OUT")
     remove(out)
     seconds, status, peak = timed_command(
         ["dd", "if=" + program["source"], "of=FLOOR.OUT", "bs=%d" % program["source_length"],
-         "count=%d" % count, "conv=notrunc", "status=none"],
+         "count=%d" % count, "conv=notrunc,fsync" if sync else "conv=notrunc", "status=none"],
         directory, b"", os.devnull)
     if status != 0:
         raise BenchFailure("dd failed with status %d" % status)
     return {"seconds": seconds, "peak_kib": peak}
 
 
-def run_copy(program, io_floor, directory, count, ask_size):
+def run_copy(program, io_floor, directory, count, ask_size, sync):
     """The record copy through the programs' own file layer, with or without the size
-    query before each write."""
+    query before each write and the sync before the close."""
     out = os.path.join(directory, "COPY.OUT")
     remove(out)
     argv = [io_floor, program["source"], "COPY.OUT", str(program["source_length"]),
-            str(program["target_length"]), str(count)] + (["--size"] if ask_size else [])
+            str(program["target_length"]), str(count)] + (["--size"] if ask_size else []) + (
+                ["--sync"] if sync else [])
     seconds, status, peak = timed_command(argv, directory, b"", os.devnull)
     if status != 0 or os.path.getsize(out) != count * program["target_length"]:
         raise BenchFailure("io_floor failed with status %d" % status)
@@ -334,12 +338,16 @@ def measure(program, binary, directory, count, runs, terminal, io_floor):
     # One untimed pass warms the page cache for the floor and the program alike.
     run_floor(program, directory, count)
     run_headless(program, binary, directory, count)
-    floors, headless, screens, copies, sized_copies = [], [], [], [], []
+    floors, unsynced_floors, headless, screens = [], [], [], []
+    copies = {"copy": [], "copy nosync": [], "copy+size": []}
     for _ in range(runs):
         floors.append(run_floor(program, directory, count))
+        unsynced_floors.append(run_floor(program, directory, count, sync=False))
         if io_floor:
-            copies.append(run_copy(program, io_floor, directory, count, False))
-            sized_copies.append(run_copy(program, io_floor, directory, count, True))
+            copies["copy"].append(run_copy(program, io_floor, directory, count, False, True))
+            copies["copy nosync"].append(
+                run_copy(program, io_floor, directory, count, False, False))
+            copies["copy+size"].append(run_copy(program, io_floor, directory, count, True, True))
         headless.append(run_headless(program, binary, directory, count))
         if terminal:
             floors.append(run_floor(program, directory, count))
@@ -356,8 +364,11 @@ def measure(program, binary, directory, count, runs, terminal, io_floor):
             "fallbacks": sum(s.get("prompt_fallbacks", 0) for s in samples),
         }
 
+    diagnostics = {"dd nosync": summary(unsynced_floors)}
+    if io_floor:
+        diagnostics.update({mode: summary(samples) for mode, samples in copies.items()})
     return (summary(floors), summary(headless), summary(screens) if screens else None,
-            {"copy": summary(copies), "copy+size": summary(sized_copies)} if io_floor else {})
+            diagnostics)
 
 
 def main():
@@ -379,7 +390,8 @@ def main():
         if not os.access(path, os.X_OK):
             raise BenchFailure("%s is not built at %s (make release)" % (name, path))
 
-    # The file layer's own copy is a diagnostic beside the floor, not a goal.
+    # dd without the sync and the file layer's own copy are diagnostics beside the floor,
+    # not goals.
     io_floor = os.path.abspath(os.path.join(args.build, "bench", "io_floor"))
     if not os.access(io_floor, os.X_OK):
         io_floor = None
@@ -427,11 +439,11 @@ def main():
                          abs(growth) <= MEMORY_GROWTH_GOAL))
 
     print()
-    print("%-17s %-9s %8s %9s %11s %9s %7s %9s %10s" % (
+    print("%-17s %-11s %8s %9s %11s %9s %7s %9s %10s" % (
         "program", "mode", "records", "wall s", "records/s", "dd s", "x dd", "peak KiB",
         "tty bytes"))
     for r in rows:
-        print("%-17s %-9s %8d %9.3f %11.0f %9.3f %7.3f %9d %10s" % (
+        print("%-17s %-11s %8d %9.3f %11.0f %9.3f %7.3f %9d %10s" % (
             r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], "-" if r[8] is None else r[8]))
 
     if not args.no_counts:
