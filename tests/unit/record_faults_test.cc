@@ -145,15 +145,19 @@ TEST(RecordFaults, OpenFailuresMapToTheirErrorNumbers) {
   }
 }
 
+// Permissions do not hold root back, so root becomes the user nobody, for whom the file
+// and the directory are read-only; anyone else is held back by the modes as the owner.
 TEST(RecordFaults, NoPermissionIsError75) {
   TempDir dir;
   write_file_bytes("RO.PER", "old!");
-  chmod("RO.PER", 0644);
-  mkdir("LOCKED", 0755);
-  EXPECT_EQ(error_line_in_child(drop_to_nobody, [] { open_target("ro.per"); }),
-            "Error 75  at pgm-ctr: 0");
-  EXPECT_EQ(error_line_in_child(drop_to_nobody, [] { open_target("locked/new.per"); }),
-            "Error 75  at pgm-ctr: 0");
+  chmod("RO.PER", 0444);
+  mkdir("LOCKED", 0555);
+  auto without_write_permission = [] { return geteuid() != 0 || drop_to_nobody(); };
+  for (const char* name : {"ro.per", "locked/new.per"}) {
+    std::string line = error_line_in_child(without_write_permission, [&] { open_target(name); });
+    if (line == "skipped") GTEST_SKIP() << "root here cannot become the user nobody";
+    EXPECT_EQ(line, "Error 75  at pgm-ctr: 0") << name;
+  }
   EXPECT_EQ(file_bytes("RO.PER"), "old!");
   EXPECT_FALSE(file_exists("LOCKED/NEW.PER"));
 }
@@ -187,12 +191,14 @@ TEST(RecordFaults, TooManyOpenFilesIsError67) {
 TEST(RecordFaults, ReadOnlyMediumIsError70) {
   TempDir dir;
   mkdir("RO", 0755);
+  // A mount namespace of its own needs root, or anyone a user namespace of their own.
   auto mount_read_only = [] {
-    return unshare(CLONE_NEWNS) == 0 &&
+    int namespaces = geteuid() == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS;
+    return unshare(namespaces) == 0 &&
            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
            mount("none", "RO", "tmpfs", MS_RDONLY, nullptr) == 0;
   };
   std::string line = error_line_in_child(mount_read_only, [] { open_target("ro/new.per"); });
-  if (line == "skipped") GTEST_SKIP() << "no mount namespace here";
+  if (line == "skipped") GTEST_SKIP() << "no mount namespace may be made here (needs root)";
   EXPECT_EQ(line, "Error 70  at pgm-ctr: 0");
 }
