@@ -1,16 +1,18 @@
 # The front door: `make help` lists the targets.
 PREFIX ?= /usr/local
 DESTDIR ?=
+# cmake --build runs make again in the build tree: without its directory lines.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all release test format help clean
 
 all: release
 
-release: ## Build everything in Release (programs, tools, tests, benchmarks); also plain `make`
+release: ## Build all in Release (tests and benchmarks if installed)
 	cmake --preset release >/dev/null
 	cmake --build --preset release
 
-test: ## Install what the tests need, build with sanitizers and run every test
+test: ## Install what the tests need; run every test (sanitizers)
 	scripts/install-deps
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug
@@ -20,11 +22,11 @@ format: ## Reformat the sources with clang-format
 	find frame terminal console records errors person marriage platform tests bench tools \
 	  -name '*.cc' -o -name '*.h' | xargs clang-format -i
 
-clean: ## Remove the build trees
-	rm -rf build
+clean: ## Remove build/, demo/ and bench/out/
+	rm -rf build demo bench/out
 
 # Further targets (fuzzing, benchmarks, the demo, installing) live in mk/*.mk.
 -include mk/*.mk
 
 help: ## List the targets
-	@grep -hE '^[a-z-]+:.*## ' $(MAKEFILE_LIST) | awk -F':.*## ' '{printf "  make %-15s %s\n", $$1, $$2}'
+	@grep -hE '^[a-z-]+:.*## ' $(MAKEFILE_LIST) | awk -F':.*## ' '{printf "  make %-14s %s\n", $$1, $$2}'

@@ -447,6 +447,10 @@ def main():
             r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], "-" if r[8] is None else r[8]))
 
     if not args.no_counts:
+        for tool, figures in (("valgrind", "instruction"), ("strace", "system-call")):
+            if shutil.which(tool) is None:
+                notes.append("no %s here, so no %s counts (scripts/install-deps installs it)"
+                             % (tool, figures))
         print()
         print("per record (difference of a 4,000 and a 2,000 record headless run):")
         directory = os.path.join(args.out, "counts")

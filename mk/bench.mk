@@ -4,12 +4,14 @@
 # Only what the bench runs: a test that does not build must not stop a benchmark.
 BENCH_TARGETS = person_convert marriage_convert micro_bench io_floor make_sample_files
 
-bench: ## Benchmark both programs (Release) against the dd floor; prints each goal's verdict
-	cmake --preset release >/dev/null
+bench: ## Time both programs against the dd floor, with verdicts
+	scripts/install-deps
+	cmake --preset release -DCONVERT_BENCH=ON >/dev/null
 	cmake --build --preset release --target $(BENCH_TARGETS)
 	python3 bench/run_bench.py $(BENCH_ARGS)
 
-microbench: ## Run the micro-benchmarks of the per-record work (Release)
-	cmake --preset release >/dev/null
+microbench: ## Run the micro-benchmarks of the per-record work
+	scripts/install-deps
+	cmake --preset release -DCONVERT_BENCH=ON >/dev/null
 	cmake --build --preset release --target micro_bench
 	build/release/bench/micro_bench

@@ -4,5 +4,6 @@ FUZZ_SECONDS ?= 60
 
 .PHONY: fuzz
 
-fuzz: ## Run every fuzz target for FUZZ_SECONDS (default 60) seconds each
+fuzz: ## Fuzz each target for FUZZ_SECONDS seconds (default 60)
+	scripts/install-deps
 	tests/fuzz/build-and-run $(FUZZ_SECONDS)

@@ -5,8 +5,8 @@
 INSTALLED_FILES := bin/person_convert bin/marriage_convert \
   share/man/man1/person_convert.1 share/man/man1/marriage_convert.1
 
-install: programs ## Install the programs and man pages (PREFIX=/usr/local, DESTDIR honoured)
+install: programs ## Install the programs and man pages (PREFIX, DESTDIR)
 	DESTDIR='$(DESTDIR)' cmake --install build/release --prefix '$(PREFIX)'
 
-uninstall: ## Remove what make install put under PREFIX (DESTDIR honoured)
+uninstall: ## Remove what make install put there (PREFIX, DESTDIR)
 	rm -f $(addprefix '$(DESTDIR)$(PREFIX)'/,$(INSTALLED_FILES))
