@@ -1,15 +1,26 @@
-# The demo: 1,000 sample records of each kind in demo/ (ignored by git), then one of the
-# programs started there in this terminal. Each run starts afresh with the same data.
+# The demo: 300,000 sample records of each kind in demo/ (ignored by git), then one of
+# the programs started there in this terminal. Each run starts afresh with the same data.
 .PHONY: demo demo-marriage demo-files programs
 
 DEMO_DIR := demo
-DEMO_RECORDS := 1000
-DEMO_HINT := demo: type a target name such as NEWDATA, then $(DEMO_RECORDS) (needs 80 x 25; Ctrl-C ends)
+# Enough records that the count visibly runs on the screen for about a second, while
+# the two sample files stay near 115 MB.
+DEMO_RECORDS := 300000
+DEMO_HINT := demo: type a target name such as NEWDATA, then $(DEMO_RECORDS) (Ctrl-C ends)
 
-# The program takes the whole screen at once, so on a terminal the hint waits for Enter.
+# The program takes the whole screen at once, so on a terminal the hint waits for Enter,
+# after the size check: a terminal too small would only be refused after the Enter.
 # A break (status 130) is a normal way to leave the demo.
 define run_demo
-	@if [ -t 0 ]; then printf '%s\nPress Enter to start. ' '$(DEMO_HINT)'; read _; else echo '$(DEMO_HINT)'; fi
+	@if [ -t 0 ] && [ -t 1 ]; then \
+	  set -- $$(stty size); \
+	  if [ "$$1" -lt 25 ] || [ "$$2" -lt 80 ]; then \
+	    echo "demo: $(1) needs a terminal of 80 x 25 or more; this one is $$2 x $$1" >&2; \
+	    echo "demo: enlarge the window (in tmux: tmux resize-window -x 80 -y 25)" >&2; \
+	    exit 1; \
+	  fi; \
+	  printf '%s\nPress Enter to start. ' '$(DEMO_HINT)'; read _; \
+	else echo '$(DEMO_HINT)'; fi
 	@cd $(DEMO_DIR) && ../build/release/$(1); status=$$?; \
 	  echo "demo: $(1) ended with status $$status; the files in $(DEMO_DIR)/:"; ls -l; \
 	  [ $$status -eq 0 ] || [ $$status -eq 130 ]
@@ -17,7 +28,7 @@ endef
 
 # Only what the demo runs: the whole Release tree (tests and benchmarks too) takes
 # minutes on a fresh clone, these three targets a fraction of that.
-programs: ## Build only the two programs and make_sample_files (Release)
+programs: ## Build only the two programs and make_sample_files
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target person_convert marriage_convert make_sample_files
 
@@ -25,8 +36,8 @@ demo-files: programs
 	rm -rf $(DEMO_DIR)
 	build/release/tools/make_sample_files --records $(DEMO_RECORDS) --directory $(DEMO_DIR)
 
-demo: demo-files ## Start person_convert on 1,000 sample records in demo/
+demo: demo-files ## Start person_convert on sample records in demo/
 	$(call run_demo,person_convert)
 
-demo-marriage: demo-files ## Start marriage_convert on 1,000 sample records in demo/
+demo-marriage: demo-files ## Start marriage_convert on the same sample records
 	$(call run_demo,marriage_convert)
