@@ -1,7 +1,10 @@
 // Frame runs for the record-file tests, in process and in forked children.
 #include "support/record_run.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,4 +55,30 @@ std::string error_line_in_child(const std::function<bool()>& prepare,
 
 bool drop_to_nobody() {
   return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+}
+
+namespace {
+
+bool write_proc_file(const char* path, const std::string& text) {
+  int handle = open(path, O_WRONLY);
+  if (handle < 0) return false;
+  bool written = write(handle, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(handle);
+  return written;
+}
+
+// Maps the caller's user and group onto themselves in a new user namespace.
+bool own_user_namespace() {
+  std::string uid = std::to_string(geteuid());
+  std::string gid = std::to_string(getegid());
+  return unshare(CLONE_NEWUSER) == 0 && write_proc_file("/proc/self/setgroups", "deny") &&
+         write_proc_file("/proc/self/uid_map", uid + " " + uid + " 1") &&
+         write_proc_file("/proc/self/gid_map", gid + " " + gid + " 1");
+}
+
+}  // namespace
+
+bool own_mount_namespace() {
+  return (geteuid() == 0 || own_user_namespace()) && unshare(CLONE_NEWNS) == 0 &&
+         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }

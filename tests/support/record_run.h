@@ -20,3 +20,8 @@ std::string error_line_in_child(const std::function<bool()>& prepare,
 
 // For `prepare`: become the unprivileged user nobody.
 bool drop_to_nobody();
+
+// For `prepare`: a mount namespace of its own, whose mounts the rest of the system does
+// not see. Root makes one outright; anyone else inside a user namespace of their own in
+// which they keep their user and group, where the machine allows that.
+bool own_mount_namespace();

@@ -3,7 +3,6 @@
 // limits, devices and read-only media.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -100,9 +99,7 @@ TEST(RecordFaults, FullFileSystemInsideARecordLeavesTheOldBytes) {
   TempDir dir;
   mkdir("FULL", 0755);
   auto mount_full_tmpfs = [] {
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("none", "FULL", "tmpfs", 0, "size=16k") != 0) {
+    if (!own_mount_namespace() || mount("none", "FULL", "tmpfs", 0, "size=16k") != 0) {
       return false;
     }
     write_file_bytes("FULL/OLD.PER", std::string(4090, 'Z'));
@@ -191,14 +188,10 @@ TEST(RecordFaults, TooManyOpenFilesIsError67) {
 TEST(RecordFaults, ReadOnlyMediumIsError70) {
   TempDir dir;
   mkdir("RO", 0755);
-  // A mount namespace of its own needs root, or anyone a user namespace of their own.
   auto mount_read_only = [] {
-    int namespaces = geteuid() == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS;
-    return unshare(namespaces) == 0 &&
-           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           mount("none", "RO", "tmpfs", MS_RDONLY, nullptr) == 0;
+    return own_mount_namespace() && mount("none", "RO", "tmpfs", MS_RDONLY, nullptr) == 0;
   };
   std::string line = error_line_in_child(mount_read_only, [] { open_target("ro/new.per"); });
-  if (line == "skipped") GTEST_SKIP() << "no mount namespace may be made here (needs root)";
+  if (line == "skipped") GTEST_SKIP() << "cannot mount a tmpfs of its own here (needs root)";
   EXPECT_EQ(line, "Error 70  at pgm-ctr: 0");
 }
