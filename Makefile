@@ -19,6 +19,7 @@ test: ## Install what the tests need; run every test (sanitizers)
 	ctest --preset debug
 
 format: ## Reformat the sources with clang-format
+	scripts/install-deps
 	find frame terminal console records errors person marriage platform tests bench tools \
 	  -name '*.cc' -o -name '*.h' | xargs clang-format -i
 
