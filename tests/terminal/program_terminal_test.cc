@@ -1,0 +1,174 @@
+// Both programs on a pseudo-terminal, one table of what tells them apart: Ctrl-C during a
+// long record loop, a normal end, and the error line that stays after the end.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "support/pty_harness.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string zeros(std::size_t n) { return std::string(n, '\0'); }
+std::string spaces(std::size_t n) { return std::string(n, ' '); }
+
+// A screen place: `text` from row, column, and a digit in `digit_column` after it.
+struct Label {
+  int row;
+  int column;
+  const char* text;
+  int digit_column;
+};
+
+struct Program {
+  const char* name;  // in the test names
+  const char* path;
+  const char* old_file;
+  const char* new_file;
+  std::size_t new_length;
+  std::string new_from_zeros;  // the new record for an old record of zero bytes
+  int name_row;
+  const char* name_prompt;
+  int count_row;
+  const char* count_prompt;
+  const char* counter_text;  // the loop's label as it stays on the screen
+  Label counter;             // the record number after its label
+  Label length;              // the file length after its label
+  std::pair<int, int> number_cells[2];
+};
+
+const Program PROGRAMS[] = {
+    {
+        .name = "person",
+        .path = PERSON_CONVERT_PATH,
+        .old_file = "persfile",
+        .new_file = "NEWDATA.PER",
+        .new_length = 150,
+        .new_from_zeros = std::string("\x14\0", 2) + zeros(20) + zeros(25) + std::string("\0 ", 2) +
+                          zeros(4) + zeros(15) + zeros(16) + spaces(4) + zeros(4) + zeros(15) +
+                          spaces(15) + zeros(16) + spaces(2) + zeros(4) + std::string("\x1E\0", 2) +
+                          zeros(4),
+        .name_row = 10,
+        .name_prompt = "ENTER TARGET FILE NAME : ",
+        .count_row = 11,
+        .count_prompt = "ENTER NUMBER OF RECORDS IN PERSFILE : ",
+        .counter_text = "CONVERTING RECORD NO.",
+        // The number's leading blank lands on the label's colon; the length follows its
+        // label.
+        .counter = {12, 12, "CONVERTING RECORD NO. ", 34},
+        .length = {16, 14, "FILE LENGTH ", 26},
+        .number_cells = {{12, 33}, {16, 14}},
+    },
+    {
+        .name = "marriage",
+        .path = MARRIAGE_CONVERT_PATH,
+        .old_file = "marrfile",
+        .new_file = "NEWDATA.MAR",
+        .new_length = 125,
+        .new_from_zeros = zeros(10) + spaces(25) + zeros(18) + spaces(7) + zeros(16) + spaces(9) +
+                          zeros(35) + zeros(5),
+        .name_row = 9,
+        .name_prompt = "ENTER NAME OF TARGET MARRIAGE FILE :",
+        .count_row = 10,
+        .count_prompt = "ENTER NUMBER OF REC.IN MARRIAGE FILE :",
+        .counter_text = "COVERTING RECORD NO",
+        // The number's blank lands on the label's full stop, its first digit on the colon;
+        // the length starts with its blank in column 24.
+        .counter = {12, 12, "COVERTING RECORD NO ", 32},
+        .length = {16, 12, "FILE LENGTH: ", 25},
+        .number_cells = {{12, 31}, {16, 24}},
+    },
+};
+
+class ProgramTerminal : public testing::TestWithParam<Program> {
+ protected:
+  // Starts the program in `dir` beside an empty old file, whose records all read as zeros,
+  // and waits for its first question.
+  PtySessionPtr start_in(const TempDir& dir) {
+    const Program& p = GetParam();
+    write_file_bytes(dir.path + "/" + p.old_file, "");
+    PtyOptions options;
+    options.working_directory = dir.path;
+    PtySessionPtr session = pty_start({p.path}, options);
+    EXPECT_TRUE(pty_wait_for_text(*session, p.name_row, p.name_prompt))
+        << pty_screen_text(*session);
+    return session;
+  }
+};
+
+// True once the length place shows a file length of at least `bytes`.
+std::function<bool(const PtySession&)> shows_length_of_at_least(const Label& length, long bytes) {
+  return [&length, bytes](const PtySession& session) {
+    return pty_number_after(session, length.row, length.text) >= bytes;
+  };
+}
+
+TEST_P(ProgramTerminal, CtrlCDuringTheLoopLeavesWholeRecordsAndExits130) {
+  const Program& p = GetParam();
+  TempDir dir;
+  auto session = start_in(dir);
+  pty_send(*session, "NEWDATA\r");
+  ASSERT_TRUE(pty_wait_for_text(*session, p.count_row, p.count_prompt));
+  pty_send(*session, "1000000\r");
+  const long ten_records = static_cast<long>(10 * p.new_length);
+  ASSERT_TRUE(pty_wait_for(*session, shows_length_of_at_least(p.length, ten_records)))
+      << pty_screen_text(*session);
+  pty_send(*session, "\x03");
+  ASSERT_EQ(pty_wait_exit(*session, 20000), 130) << pty_screen_text(*session);
+
+  std::string written = file_bytes(dir.path + "/" + p.new_file);
+  ASSERT_GE(written.size(), 10 * p.new_length);
+  ASSERT_LT(written.size(), 1000000u * p.new_length);
+  ASSERT_EQ(written.size() % p.new_length, 0u);
+  for (std::size_t at = 0; at < written.size(); at += p.new_length) {
+    ASSERT_EQ(written.substr(at, p.new_length), p.new_from_zeros) << "record at " << at;
+  }
+  // The run's display stays: the screen was neither reset nor cleared.
+  EXPECT_NE(pty_screen_text(*session).find(p.counter_text), std::string::npos);
+  for (const Label& label : {p.counter, p.length}) {
+    const int length = static_cast<int>(std::string(label.text).size());
+    EXPECT_EQ(pty_cells(*session, label.row, label.column, length), label.text)
+        << pty_screen_text(*session);
+    EXPECT_TRUE(std::isdigit(pty_cells(*session, label.row, label.digit_column, 1)[0]))
+        << pty_screen_text(*session);
+  }
+}
+
+// A normal end leaves every cell a blank in light grey on black.
+TEST_P(ProgramTerminal, CountOfThreeWritesThreeRecordsAndClearsTheScreen) {
+  const Program& p = GetParam();
+  TempDir dir;
+  auto session = start_in(dir);
+  pty_send(*session, "NEWDATA\r3\r");
+  ASSERT_EQ(pty_wait_exit(*session), 0) << pty_screen_text(*session);
+  EXPECT_EQ(file_bytes(dir.path + "/" + p.new_file),
+            p.new_from_zeros + p.new_from_zeros + p.new_from_zeros);
+  EXPECT_EQ(pty_screen_text(*session), std::string(25, '\n'));
+  const PtyColour light_grey{0xAA, 0xAA, 0xAA};
+  const PtyColour black{0, 0, 0};
+  for (auto [row, column] : {std::pair{1, 1}, p.number_cells[0], p.number_cells[1], {25, 80}}) {
+    PtyCell cell = pty_cell(*session, row, column);
+    EXPECT_EQ(cell.foreground, light_grey) << row << "," << column;
+    EXPECT_EQ(cell.background, black) << row << "," << column;
+  }
+}
+
+TEST_P(ProgramTerminal, ErrorLineStaysAfterTheEnd) {
+  TempDir dir;
+  auto session = start_in(dir);
+  pty_send(*session, "nodir/x\r3\r");
+  EXPECT_EQ(pty_wait_exit(*session), 1);
+  EXPECT_NE(pty_screen_text(*session).find("Error 76  at pgm-ctr: 160"), std::string::npos)
+      << pty_screen_text(*session);
+  EXPECT_FALSE(pty_used_alternate_screen(*session));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, ProgramTerminal, testing::ValuesIn(PROGRAMS),
+                         [](const testing::TestParamInfo<Program>& program) {
+                           return std::string(program.param.name);
+                         });
+
+}  // namespace
