@@ -1,6 +1,7 @@
 // The tests' scripted console.
 #include "support/scripted_console.h"
 
+#include "console/console_device.h"
 #include "errors/break_key.h"
 #include "errors/failures.h"
 #include "frame/frame.h"
@@ -42,13 +43,48 @@ std::vector<KeyPress> keys_for(std::string_view typed) {
 KeyPress cursor_left_key() { return KeyPress{0, KEY_CODE_CURSOR_LEFT}; }
 KeyPress function_key() { return KeyPress{0, 59}; }
 
-int run_scripted(ScriptedConsole& console, const std::function<void()>& run) {
-  // A break left requested by an earlier run that did not honour it is taken first.
+namespace {
+
+// A break left requested by an earlier run that did not honour it.
+void forget_break_request() {
   try {
     check_break();
   } catch (const ProgramEnd&) {
   }
+}
+
+}  // namespace
+
+int run_scripted(ScriptedConsole& console, const std::function<void()>& run) {
+  forget_break_request();
   return run_program(console, run);
+}
+
+ConsoleInUse::ConsoleInUse(ConsoleDevice& device) {
+  forget_break_request();
+  reserve_screen();
+  use_console_device(&device);
+}
+
+ConsoleInUse::~ConsoleInUse() {
+  use_console_device(nullptr);
+  release_screen();
+}
+
+TextScreen screen_after(const std::function<void()>& steps) {
+  ScriptedConsole console;
+  ConsoleInUse in_use(console);
+  steps();
+  return the_screen();
+}
+
+void fill_rows_with_letters() {
+  TextScreen& screen = the_screen();
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    for (ScreenCell& cell : screen.cells[row - 1]) {
+      cell.code = static_cast<std::uint8_t>('A' + row - 1);
+    }
+  }
 }
 
 std::string row_codes(const TextScreen& screen, int row) {
@@ -62,4 +98,26 @@ std::string row_text(const TextScreen& screen, int row) {
   std::string codes = row_codes(screen, row);
   codes.erase(codes.find_last_not_of(' ') + 1);
   return codes;
+}
+
+std::string cells(const TextScreen& screen, int row, int column, int count) {
+  return row_codes(screen, row)
+      .substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(count));
+}
+
+std::string error_line(const TextScreen& screen) {
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    std::string text = row_codes(screen, row);
+    std::size_t at = text.find(" at pgm-ctr: ");
+    if (text.rfind("Error ", 0) != 0 || at == std::string::npos) continue;
+    std::size_t end = text.find_first_not_of("0123456789", at + 13);
+    return text.substr(0, end);
+  }
+  return "";
+}
+
+std::string error_line_of(const std::function<void()>& run) {
+  ScriptedConsole console;
+  run_scripted(console, run);
+  return error_line(console.final_screen);
 }

@@ -1,4 +1,5 @@
-// A console for tests: keys from a script, every frame kept, the final screen readable.
+// A console for tests: keys from a script, every frame kept, the final screen readable;
+// runs on it inside the frame, or on the console layer alone.
 #pragma once
 
 #include <functional>
@@ -40,6 +41,32 @@ KeyPress function_key();
 // Runs `run` inside the program frame on `console`; returns the exit status.
 int run_scripted(ScriptedConsole& console, const std::function<void()>& run);
 
+// The console layer on `device` without the frame, for as long as this lives: a fresh
+// screen, `device` as the device of the run and no break requested. For tests of the
+// console that catch what it throws.
+struct ConsoleInUse {
+  explicit ConsoleInUse(ConsoleDevice& device);
+  ~ConsoleInUse();
+  ConsoleInUse(const ConsoleInUse&) = delete;
+  ConsoleInUse& operator=(const ConsoleInUse&) = delete;
+};
+
+// The screen as `steps` left it on the console layer alone, on a scripted console.
+TextScreen screen_after(const std::function<void()>& steps);
+
+// Every cell of row r of the screen of the run holds the letter 'A' + r - 1, its colour
+// kept, so row 10 tells how often rows 1-24 scrolled and row 25 that it never did.
+void fill_rows_with_letters();
+
 // Row `row` (1-25) of `screen` as its 80 character codes, and trimmed of trailing blanks.
 std::string row_codes(const TextScreen& screen, int row);
 std::string row_text(const TextScreen& screen, int row);
+// `count` cells of `row` from `column` (both counted from 1), as their codes.
+std::string cells(const TextScreen& screen, int row, int column, int count);
+
+// The error line on `screen` up to the last digit of its position ("Error 6  at
+// pgm-ctr: 610"), or "" when there is none. The rest of its row keeps older content.
+std::string error_line(const TextScreen& screen);
+
+// The error line that `run` left inside the frame, or "" after an end without one.
+std::string error_line_of(const std::function<void()>& run);

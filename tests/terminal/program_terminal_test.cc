@@ -7,13 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "support/bytes.h"
 #include "support/pty_harness.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::string zeros(std::size_t n) { return std::string(n, '\0'); }
-std::string spaces(std::size_t n) { return std::string(n, ' '); }
 
 // A screen place: `text` from row, column, and a digit in `digit_column` after it.
 struct Label {

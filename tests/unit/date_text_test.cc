@@ -11,7 +11,7 @@
 
 #include "records/number_text.h"
 #include "records/values.h"
-#include "reported_error.h"
+#include "support/thrown.h"
 
 namespace {
 
@@ -91,10 +91,10 @@ TEST(DateText, TheSearchLeavesTheReadPositionAfterItsLastRead) {
   }
 
   ConstantList short_list{std::span(MARRIAGE_ITEMS).first(11)};
-  EXPECT_EQ(reported_error([&] { convert_date_text("05-nov-1990", short_list, 0); }), 0);
-  EXPECT_EQ(reported_error([&] { convert_date_text("05-dec-1990", short_list, 0); }), 4);
+  EXPECT_EQ(raised_error([&] { convert_date_text("05-nov-1990", short_list, 0); }), 0);
+  EXPECT_EQ(raised_error([&] { convert_date_text("05-dec-1990", short_list, 0); }), 4);
   ConstantList person_late{PERSON_ITEMS};
-  EXPECT_EQ(reported_error([&] { convert_date_text("05-xyz-1990", person_late, 20); }), 4);
+  EXPECT_EQ(raised_error([&] { convert_date_text("05-xyz-1990", person_late, 20); }), 4);
 }
 
 TEST(DateText, ASumOutside32BitsIsError6) {

@@ -4,8 +4,10 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -18,8 +20,10 @@
 #include "errors/break_key.h"
 #include "errors/failures.h"
 #include "records/record_file.h"
+#include "support/in_child.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
+#include "support/thrown.h"
 
 namespace {
 
@@ -40,13 +44,11 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 
 namespace {
 
-void fill_rows_with_letters() {
-  TextScreen& screen = the_screen();
-  for (int row = 1; row <= SCREEN_ROWS; ++row) {
-    for (ScreenCell& cell : screen.cells[row - 1]) {
-      cell = ScreenCell{static_cast<std::uint8_t>('A' + row - 1), 0x1E};
-    }
-  }
+// Every row holds its own letter, yellow on blue.
+void fill_rows_with_yellow_letters() {
+  set_colour(14, 1, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
+  clear_screen();
+  fill_rows_with_letters();
 }
 
 std::string letters_row(char letter) { return std::string(80, letter); }
@@ -82,7 +84,7 @@ TEST(Frame, ExitStatuses) {
 TEST(Frame, ErrorLineIsWrittenOnTheRowBelowTheCursorInLightGrey) {
   ScriptedConsole console;
   int status = run_scripted(console, [] {
-    fill_rows_with_letters();
+    fill_rows_with_yellow_letters();
     move_cursor(12, 40);
     statement_boundary(305);
     report_error(76);
@@ -110,7 +112,7 @@ TEST(Frame, ErrorLineRowFollowsTheCursor) {
   for (const auto& c : cases) {
     ScriptedConsole console;
     run_scripted(console, [&] {
-      fill_rows_with_letters();
+      fill_rows_with_yellow_letters();
       if (c.column == 0) {
         move_cursor(24, 80);
         write_text("x");
@@ -125,17 +127,6 @@ TEST(Frame, ErrorLineRowFollowsTheCursor) {
     EXPECT_EQ(row_codes(screen, 10), letters_row(static_cast<char>('J' + c.scrolls)));
     EXPECT_EQ(row_codes(screen, 25), letters_row('Y'));
   }
-}
-
-// The error line a run left, up to the last digit of the position.
-std::string error_line_of(const std::function<void()>& run) {
-  ScriptedConsole console;
-  run_scripted(console, run);
-  for (int row = 1; row <= SCREEN_ROWS; ++row) {
-    std::string text = row_text(console.final_screen, row);
-    if (text.rfind("Error", 0) == 0) return text;
-  }
-  return "";
 }
 
 TEST(Frame, PendingNumericErrors) {
@@ -348,6 +339,29 @@ TEST(Frame, ExceptionsOfTheRunBecomeErrorLines) {
               throw std::logic_error("fault");
             }),
             "Error 51  at pgm-ctr: 7");
+}
+
+// The default action of the file-size signal ends a process; the start-up turns it off,
+// so a write past the limit is error 61 and the run ends as after any error.
+TEST(Frame, FileSizeLimitIsAnErrorAndNoSignal) {
+  TempDir dir;
+  auto default_action_and_limit = [] {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{100, 100};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  };
+  std::string line = result_in_child(default_action_and_limit, [] {
+    return error_line_of([] {
+      MappedField field;
+      open_record_file("big", "R", 2, 150);
+      begin_field_map(2);
+      map_field(150, field);
+      statement_boundary(300);
+      write_record(2, 1);
+    });
+  });
+  EXPECT_EQ(line, "Error 61  at pgm-ctr: 300");
+  EXPECT_EQ(file_bytes("BIG"), "");
 }
 
 TEST(Frame, StartUpRefusals) {

@@ -10,9 +10,8 @@
 
 #include "console/screen.h"
 #include "errors/break_key.h"
-#include "errors/failures.h"
-#include "frame/frame.h"
 #include "support/scripted_console.h"
+#include "support/thrown.h"
 
 namespace {
 
@@ -26,13 +25,12 @@ struct CursorSeen {
 };
 
 struct Typed {
-  int status = 0;
+  bool broken_off = false;  // the run was ended as by the break key
   std::string line;
   bool returned = false;
   CursorSeen after_return{};
   std::vector<CursorSeen> waits;  // the cursor at each key wait
   TextScreen screen;
-  int typeahead_discards = 0;
 };
 
 CursorSeen cursor_now() {
@@ -50,15 +48,15 @@ Typed type_line(const std::vector<KeyPress>& keys, PromptFlags flags = PROGRAM_F
     typed.waits.push_back(cursor_now());
     if (delivered == break_at_key) request_break();
   };
-  typed.status = run_scripted(console, [&] {
+  ConsoleInUse in_use(console);
+  typed.broken_off = broken_off([&] {
     move_cursor(10, 12);
     Text line = read_prompted_line(PROMPT, flags);
     typed.line = std::string(line.view());
     typed.returned = true;
     typed.after_return = cursor_now();
   });
-  typed.screen = console.final_screen;
-  typed.typeahead_discards = console.typeahead_discards;
+  typed.screen = the_screen();
   return typed;
 }
 
@@ -84,7 +82,7 @@ TEST(LineInput, EditingKeys) {
   for (const auto& c : cases) {
     Typed typed = type_line(keys_for(c.keys));
     SCOPED_TRACE(testing::Message() << "keys " << testing::PrintToString(std::string(c.keys)));
-    EXPECT_EQ(typed.status, EXIT_STATUS_NORMAL);
+    EXPECT_FALSE(typed.broken_off);
     EXPECT_EQ(typed.line, c.line);
     EXPECT_EQ(row_text(typed.screen, 10), c.echo.empty() ? PROMPT_ROW : PROMPT_ROW + " " + c.echo);
     // Enter is not echoed and ends the line.
@@ -160,17 +158,16 @@ TEST(LineInput, CursorIsShownOnlyWhileTyping) {
 
 TEST(LineInput, BreakWhileWaitingEndsTheRunWithoutALineEnd) {
   Typed typed = type_line(keys_for("abc\r"), PROGRAM_FLAGS, 2);
-  EXPECT_EQ(typed.status, EXIT_STATUS_INTERRUPTED);
+  EXPECT_TRUE(typed.broken_off);
   EXPECT_FALSE(typed.returned);
   EXPECT_EQ(row_text(typed.screen, 10), PROMPT_ROW + " ab");
   EXPECT_EQ(typed.screen.cursor_row, 10);
   EXPECT_EQ(typed.screen.cursor_column, 39);
-  EXPECT_EQ(typed.typeahead_discards, 1);
 }
 
 TEST(LineInput, EndOfTheKeysEndsTheRunLikeTheBreakKey) {
   Typed typed = type_line(keys_for("ab"));
-  EXPECT_EQ(typed.status, EXIT_STATUS_INTERRUPTED);
+  EXPECT_TRUE(typed.broken_off);
   EXPECT_FALSE(typed.returned);
   EXPECT_EQ(row_text(typed.screen, 10), PROMPT_ROW + " ab");
 }
@@ -191,7 +188,8 @@ TEST(LineInput, InterruptedWaitWithoutABreakWaitsAgain) {
   InterruptedConsole console;
   console.keys = keys_for("k");
   KeyPress key;
-  EXPECT_EQ(run_scripted(console, [&] { key = read_key(); }), EXIT_STATUS_NORMAL);
+  ConsoleInUse in_use(console);
+  EXPECT_FALSE(broken_off([&] { key = read_key(); }));
   EXPECT_EQ(key.character, 'k');
   EXPECT_EQ(console.interruptions, 0);
 }

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "reported_error.h"
+#include "support/thrown.h"
 
 namespace {
 
@@ -18,13 +18,10 @@ struct Case {
 };
 
 void expect_forms(const Case* cases, std::size_t count) {
-  ScriptedConsole console;
-  run_scripted(console, [&] {
-    for (std::size_t i = 0; i < count; ++i) {
-      EXPECT_EQ(std::string(format_number(cases[i].value)), cases[i].text)
-          << "value " << cases[i].value;
-    }
-  });
+  for (std::size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(std::string(format_number(cases[i].value)), cases[i].text)
+        << "value " << cases[i].value;
+  }
 }
 
 TEST(NumberText, WholeNumbersBelow10To15AreExact) {
@@ -99,7 +96,7 @@ TEST(NumberText, ValuesThatAreNotFiniteAreError6) {
                            -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN()};
   for (double value : values) {
-    EXPECT_EQ(reported_error([value] { format_number(value); }), 6) << value;
+    EXPECT_EQ(raised_error([value] { format_number(value); }), 6) << value;
   }
 }
 

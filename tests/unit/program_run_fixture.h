@@ -1,5 +1,5 @@
-// Helpers for the tests of the two conversion programs: building record bytes by hand
-// and reading the error line and the screen a run left behind.
+// Helpers for the tests of the two conversion programs: old records built by hand, typed
+// lines, and a console that watches the screen places of the record loop.
 #pragma once
 
 #include <functional>
@@ -8,22 +8,8 @@
 #include <string_view>
 
 #include "console/screen.h"
+#include "support/bytes.h"
 #include "support/scripted_console.h"
-
-inline std::string bytes_of(std::initializer_list<int> codes) {
-  std::string bytes;
-  for (int code : codes) bytes.push_back(static_cast<char>(code));
-  return bytes;
-}
-
-inline std::string spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-inline std::string zeros(int n) { return std::string(static_cast<std::size_t>(n), '\0'); }
-
-// `record` with `bytes` laid over it from `offset`.
-inline std::string patched(std::string record, int offset, std::string_view bytes) {
-  record.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
-  return record;
-}
 
 // An old person record of zero bytes but for its o02_text, `name` filled with spaces to 20.
 inline std::string old_person(const std::string& name) {
@@ -34,19 +20,6 @@ inline std::string old_person(const std::string& name) {
 // 18.
 inline std::string old_marriage(const std::string& text) {
   return patched(zeros(128), 31, text + spaces(18 - static_cast<int>(text.size())));
-}
-
-// The error line on `screen` up to the last digit of its position ("Error 6  at
-// pgm-ctr: 610"), or "" when there is none. The rest of its row keeps older content.
-inline std::string error_line(const TextScreen& screen) {
-  for (int row = 1; row <= SCREEN_ROWS; ++row) {
-    std::string text = row_codes(screen, row);
-    std::size_t at = text.find(" at pgm-ctr: ");
-    if (text.rfind("Error ", 0) != 0 || at == std::string::npos) continue;
-    std::size_t end = text.find_first_not_of("0123456789", at + 13);
-    return text.substr(0, end);
-  }
-  return "";
 }
 
 // The states of `seen` that show a number: what a screen place showed turn by turn.
@@ -66,12 +39,6 @@ inline std::vector<KeyPress> typed_lines(std::initializer_list<std::string_view>
     keys.push_back(KeyPress{13, KEY_CODE_NONE});
   }
   return keys;
-}
-
-// `count` cells of `row` from `column` (both counted from 1), as their codes.
-inline std::string cells(const TextScreen& screen, int row, int column, int count) {
-  return row_codes(screen, row)
-      .substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(count));
 }
 
 // True when every cell is a blank in light grey on black.

@@ -11,13 +11,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <functional>
 #include <string>
 
+#include "platform/file_io.h"
 #include "records/record_file.h"
-#include "support/record_run.h"
+#include "support/in_child.h"
 #include "support/temp_dir.h"
+#include "support/thrown.h"
 
 namespace {
 
@@ -51,9 +52,9 @@ void make_socket(const char* name) {
   close(handle);
 }
 
+// The start-up ignores the signal of the limit, which would end the run otherwise.
 bool limit_file_size(rlim_t bytes) {
-  // The default action of the signal would end the run: the record files must ignore it.
-  std::signal(SIGXFSZ, SIG_DFL);
+  ignore_file_size_signal();
   rlimit limit{bytes, bytes};
   return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
@@ -63,8 +64,7 @@ bool limit_file_size(rlim_t bytes) {
 TEST(RecordFaults, FullDiskIsError61) {
   TempDir dir;
   ASSERT_EQ(symlink("/dev/full", "FULL.PER"), 0);
-  EXPECT_EQ(error_line_of([] { write_lettered_records("full.per", 1); }),
-            "Error 61  at pgm-ctr: 0");
+  EXPECT_EQ(raised_error([] { write_lettered_records("full.per", 1); }), 61);
 }
 
 // The write that meets the limit stores part of its record first: over a new file that
@@ -86,9 +86,9 @@ TEST(RecordFaults, FileSizeLimitLeavesTheTargetAsBeforeTheFailedWrite) {
     SCOPED_TRACE(testing::Message() << c.old_bytes.size() << " old bytes, limit " << c.limit);
     TempDir dir;
     if (!c.old_bytes.empty()) write_file_bytes("LIMIT.PER", c.old_bytes);
-    EXPECT_EQ(error_line_in_child([&] { return limit_file_size(c.limit); },
-                                  [&] { write_lettered_records("limit.per", c.records); }),
-              "Error 61  at pgm-ctr: 0");
+    EXPECT_EQ(raised_error_in_child([&] { return limit_file_size(c.limit); },
+                                    [&] { write_lettered_records("limit.per", c.records); }),
+              "error 61");
     EXPECT_EQ(file_bytes("LIMIT.PER"), c.after);
   }
 }
@@ -111,11 +111,11 @@ TEST(RecordFaults, FullFileSystemInsideARecordLeavesTheOldBytes) {
     return true;
   };
   std::string result = result_in_child(mount_full_tmpfs, [] {
-    std::string line = error_line_of([] { write_lettered_records("full/old.per", 28); });
-    return line + "|" + file_bytes("FULL/OLD.PER");
+    int error = raised_error([] { write_lettered_records("full/old.per", 28); });
+    return std::to_string(error) + "|" + file_bytes("FULL/OLD.PER");
   });
   if (result == "skipped") GTEST_SKIP() << "cannot mount a tmpfs of its own here (needs root)";
-  EXPECT_EQ(result, "Error 61  at pgm-ctr: 0|" + lettered_records(27) + std::string(40, 'Z'));
+  EXPECT_EQ(result, "61|" + lettered_records(27) + std::string(40, 'Z'));
 }
 
 TEST(RecordFaults, OpenFailuresMapToTheirErrorNumbers) {
@@ -123,22 +123,21 @@ TEST(RecordFaults, OpenFailuresMapToTheirErrorNumbers) {
     const char* what;
     std::function<void()> setup;
     const char* name;
-    const char* error_line;
+    int error;
   };
   const Case cases[] = {
-      {"missing directory", [] {}, "nodir/new.per", "Error 76  at pgm-ctr: 0"},
-      {"file used as a directory", [] { write_file_bytes("PLAIN", ""); }, "plain/new.per",
-       "Error 76  at pgm-ctr: 0"},
-      {"directory as the name", [] { mkdir("SUB", 0755); }, "sub", "Error 75  at pgm-ctr: 0"},
-      {"socket", [] { make_socket("SOCK"); }, "sock", "Error 71  at pgm-ctr: 0"},
-      {"symbolic link loop", [] { symlink("LOOP", "LOOP"); }, "loop", "Error 51  at pgm-ctr: 0"},
+      {"missing directory", [] {}, "nodir/new.per", 76},
+      {"file used as a directory", [] { write_file_bytes("PLAIN", ""); }, "plain/new.per", 76},
+      {"directory as the name", [] { mkdir("SUB", 0755); }, "sub", 75},
+      {"socket", [] { make_socket("SOCK"); }, "sock", 71},
+      {"symbolic link loop", [] { symlink("LOOP", "LOOP"); }, "loop", 51},
       {"link to a name too long", [] { symlink(std::string(300, 'x').c_str(), "LONG"); }, "long",
-       "Error 76  at pgm-ctr: 0"},
+       76},
   };
   for (const Case& c : cases) {
     TempDir dir;
     c.setup();
-    EXPECT_EQ(error_line_of([&] { open_target(c.name); }), c.error_line) << c.what;
+    EXPECT_EQ(raised_error([&] { open_target(c.name); }), c.error) << c.what;
   }
 }
 
@@ -151,9 +150,10 @@ TEST(RecordFaults, NoPermissionIsError75) {
   mkdir("LOCKED", 0555);
   auto without_write_permission = [] { return geteuid() != 0 || drop_to_nobody(); };
   for (const char* name : {"ro.per", "locked/new.per"}) {
-    std::string line = error_line_in_child(without_write_permission, [&] { open_target(name); });
-    if (line == "skipped") GTEST_SKIP() << "root here cannot become the user nobody";
-    EXPECT_EQ(line, "Error 75  at pgm-ctr: 0") << name;
+    std::string result =
+        raised_error_in_child(without_write_permission, [&] { open_target(name); });
+    if (result == "skipped") GTEST_SKIP() << "root here cannot become the user nobody";
+    EXPECT_EQ(result, "error 75") << name;
   }
   EXPECT_EQ(file_bytes("RO.PER"), "old!");
   EXPECT_FALSE(file_exists("LOCKED/NEW.PER"));
@@ -167,8 +167,7 @@ TEST(RecordFaults, WriteRefusedByTheFileIsError75) {
   ASSERT_GE(sealed, 0);
   ASSERT_EQ(fcntl(sealed, F_ADD_SEALS, F_SEAL_GROW), 0);
   ASSERT_EQ(symlink(("/proc/self/fd/" + std::to_string(sealed)).c_str(), "SEALED.PER"), 0);
-  EXPECT_EQ(error_line_of([] { write_lettered_records("sealed.per", 1); }),
-            "Error 75  at pgm-ctr: 0");
+  EXPECT_EQ(raised_error([] { write_lettered_records("sealed.per", 1); }), 75);
   EXPECT_EQ(lseek(sealed, 0, SEEK_END), 0);
   close(sealed);
 }
@@ -181,8 +180,8 @@ TEST(RecordFaults, TooManyOpenFilesIsError67) {
     rlimit limit{static_cast<rlim_t>(lowest_free), static_cast<rlim_t>(lowest_free)};
     return setrlimit(RLIMIT_NOFILE, &limit) == 0;
   };
-  EXPECT_EQ(error_line_in_child(limit_to_open_files, [] { open_target("many.per"); }),
-            "Error 67  at pgm-ctr: 0");
+  EXPECT_EQ(raised_error_in_child(limit_to_open_files, [] { open_target("many.per"); }),
+            "error 67");
 }
 
 TEST(RecordFaults, ReadOnlyMediumIsError70) {
@@ -191,7 +190,7 @@ TEST(RecordFaults, ReadOnlyMediumIsError70) {
   auto mount_read_only = [] {
     return own_mount_namespace() && mount("none", "RO", "tmpfs", MS_RDONLY, nullptr) == 0;
   };
-  std::string line = error_line_in_child(mount_read_only, [] { open_target("ro/new.per"); });
-  if (line == "skipped") GTEST_SKIP() << "cannot mount a tmpfs of its own here (needs root)";
-  EXPECT_EQ(line, "Error 70  at pgm-ctr: 0");
+  std::string result = raised_error_in_child(mount_read_only, [] { open_target("ro/new.per"); });
+  if (result == "skipped") GTEST_SKIP() << "cannot mount a tmpfs of its own here (needs root)";
+  EXPECT_EQ(result, "error 70");
 }

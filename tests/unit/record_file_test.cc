@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "support/record_run.h"
 #include "support/temp_dir.h"
+#include "support/thrown.h"
 
 namespace {
 
-std::string bytes_of(const MappedField& field) { return std::string(field_text(field)); }
+std::string field_bytes(const MappedField& field) { return std::string(field_text(field)); }
 
 std::string zeros(int count) { return std::string(static_cast<std::size_t>(count), '\0'); }
 
@@ -24,18 +24,18 @@ std::string zeros(int count) { return std::string(static_cast<std::size_t>(count
 TEST(RecordFile, MissingFileIsCreatedEmptyAndEveryFieldReadsAsZeroBytes) {
   TempDir dir;
   MappedField first, second;
-  EXPECT_EQ(error_line_of([&] {
+  EXPECT_EQ(raised_error([&] {
               open_record_file("persfile", "R", 1, 256);
               EXPECT_EQ(file_length(1), 0);
               begin_field_map(1);
               map_field(5, first);
               map_field(11, second);
               read_record(1, 1);
-              EXPECT_EQ(bytes_of(first), zeros(5));
-              EXPECT_EQ(bytes_of(second), zeros(11));
+              EXPECT_EQ(field_bytes(first), zeros(5));
+              EXPECT_EQ(field_bytes(second), zeros(11));
               close_record_file(1);
             }),
-            "");
+            0);
   EXPECT_TRUE(file_exists("PERSFILE"));
   EXPECT_EQ(file_bytes("PERSFILE"), "");
 }
@@ -46,7 +46,7 @@ TEST(RecordFile, CreatedFileGetsReadAndWriteForAllLessTheUmask) {
   for (mode_t mask : {mode_t{0}, mode_t{027}}) {
     TempDir dir;
     mode_t previous = umask(mask);
-    EXPECT_EQ(error_line_of([] { open_record_file("new.per", "R", 2, 150); }), "");
+    EXPECT_EQ(raised_error([] { open_record_file("new.per", "R", 2, 150); }), 0);
     umask(previous);
     struct stat status {};
     ASSERT_EQ(stat("NEW.PER", &status), 0);
@@ -59,7 +59,7 @@ TEST(RecordFile, ExistingFileIsNotTruncatedAndKeepsTheRecordsNotWritten) {
   write_file_bytes("OLD.PER", "aaaabbbbccccddddeeee");
   MappedField field;
   std::vector<double> lengths;
-  EXPECT_EQ(error_line_of([&] {
+  EXPECT_EQ(raised_error([&] {
               open_record_file("old.per", "R", 2, 4);
               begin_field_map(2);
               map_field(4, field);
@@ -71,7 +71,7 @@ TEST(RecordFile, ExistingFileIsNotTruncatedAndKeepsTheRecordsNotWritten) {
               }
               close_record_file(2);
             }),
-            "");
+            0);
   EXPECT_EQ(lengths, (std::vector<double>{20, 20, 20}));
   EXPECT_EQ(file_bytes("OLD.PER"), "1   22  333 ddddeeee");
 }
@@ -80,7 +80,7 @@ TEST(RecordFile, NewFileGrowsByOneRecordPerWriteWithUncoveredBytesZero) {
   TempDir dir;
   MappedField field;
   std::vector<double> lengths;
-  EXPECT_EQ(error_line_of([&] {
+  EXPECT_EQ(raised_error([&] {
               open_record_file("new.mar", "R", 2, 5);
               const char* values[] = {"ab", "cde", "f"};
               for (int r = 1; r <= 3; ++r) {
@@ -92,7 +92,7 @@ TEST(RecordFile, NewFileGrowsByOneRecordPerWriteWithUncoveredBytesZero) {
               }
               close_record_file(2);
             }),
-            "");
+            0);
   EXPECT_EQ(lengths, (std::vector<double>{0, 5, 10}));
   EXPECT_EQ(file_bytes("NEW.MAR"), std::string("ab \0\0cde\0\0f  \0\0", 15));
 }
@@ -103,7 +103,7 @@ TEST(RecordFile, FileLengthIsAskedOfTheFileSystemEachTime) {
   TempDir dir;
   write_file_bytes("GROWN", "abc");
   std::vector<double> lengths;
-  EXPECT_EQ(error_line_of([&] {
+  EXPECT_EQ(raised_error([&] {
               open_record_file("grown", "R", 1, 4);
               lengths.push_back(file_length(1));
               write_file_bytes("GROWN", "abcdefghij");
@@ -111,7 +111,7 @@ TEST(RecordFile, FileLengthIsAskedOfTheFileSystemEachTime) {
               write_file_bytes("GROWN", "");
               lengths.push_back(file_length(1));
             }),
-            "");
+            0);
   EXPECT_EQ(lengths, (std::vector<double>{3, 10, 0}));
 }
 
@@ -120,16 +120,16 @@ TEST(RecordFile, RecordEndingInsideOrBeyondTheFileIsFilledWithZeroBytes) {
   write_file_bytes("PART", "abcdefg");
   MappedField field;
   std::vector<std::string> seen;
-  EXPECT_EQ(error_line_of([&] {
+  EXPECT_EQ(raised_error([&] {
               open_record_file("part", "R", 1, 4);
               begin_field_map(1);
               map_field(4, field);
               for (int r : {1, 2, 3}) {
                 read_record(1, r);
-                seen.push_back(bytes_of(field));
+                seen.push_back(field_bytes(field));
               }
             }),
-            "");
+            0);
   EXPECT_EQ(seen, (std::vector<std::string>{"abcd", std::string("efg\0", 4), zeros(4)}));
 }
 
@@ -137,30 +137,25 @@ TEST(RecordFile, RecordNumbersRoundHalfToEvenAndBelowOneAreRefused) {
   struct Case {
     double record_number;
     const char* record;  // what the 2-byte record reads as, when no error
-    const char* error_line;
+    int error;           // 0 when none
   };
   const Case cases[] = {
-      {1.5, "CD", ""},
-      {2.5, "CD", ""},
-      {3.5, "GH", ""},
-      {0.4, "", "Error 63  at pgm-ctr: 0"},
-      {0, "", "Error 63  at pgm-ctr: 0"},
-      {-3, "", "Error 63  at pgm-ctr: 0"},
-      {3e9, "", "Error 6  at pgm-ctr: 0"},
+      {1.5, "CD", 0}, {2.5, "CD", 0}, {3.5, "GH", 0}, {0.4, "", 63},
+      {0, "", 63},    {-3, "", 63},   {3e9, "", 6},
   };
   TempDir dir;
   write_file_bytes("TEN", "ABCDEFGHIJ");
   for (const Case& c : cases) {
     MappedField field;
     std::string record;
-    EXPECT_EQ(error_line_of([&] {
+    EXPECT_EQ(raised_error([&] {
                 open_record_file("TEN", "R", 1, 2);
                 begin_field_map(1);
                 map_field(2, field);
                 read_record(1, c.record_number);
-                record = bytes_of(field);
+                record = field_bytes(field);
               }),
-              c.error_line)
+              c.error)
         << c.record_number;
     EXPECT_EQ(record, c.record) << c.record_number;
   }
@@ -171,20 +166,18 @@ TEST(RecordFile, RecordPositionStaysBelowFourGibibytes) {
     double record_number;
     int record_length;
     std::uint64_t position;  // when no error
-    const char* error_line;
+    int error;               // 0 when none
   };
   const Case cases[] = {
-      {1, 256, 0, ""},
-      {16777215, 256, 4294966784u, ""},
-      {16777216, 256, 0, "Error 63  at pgm-ctr: 0"},
-      {2147483647, 1, 2147483646u, ""},
-      {2147483648.0, 1, 0, "Error 6  at pgm-ctr: 0"},
+      {1, 256, 0, 0},          {16777215, 256, 4294966784u, 0},
+      {16777216, 256, 0, 63},  {2147483647, 1, 2147483646u, 0},
+      {2147483648.0, 1, 0, 6},
   };
   for (const Case& c : cases) {
     std::uint64_t position = 0;
     EXPECT_EQ(
-        error_line_of([&] { position = to_record_position(c.record_number, c.record_length); }),
-        c.error_line)
+        raised_error([&] { position = to_record_position(c.record_number, c.record_length); }),
+        c.error)
         << c.record_number;
     EXPECT_EQ(position, c.position) << c.record_number;
   }
@@ -193,18 +186,18 @@ TEST(RecordFile, RecordPositionStaysBelowFourGibibytes) {
 TEST(RecordFile, FieldMapMayFillTheRecordExactlyButNotOneBytePast) {
   TempDir dir;
   MappedField a, b, empty, c, d;
-  EXPECT_EQ(error_line_of([&] {
+  EXPECT_EQ(raised_error([&] {
               open_record_file("map", "R", 2, 150);
               begin_field_map(2);
               map_field(100, a);
               map_field(50, b);
               map_field(0, empty);
-              EXPECT_EQ(bytes_of(empty), "");
+              EXPECT_EQ(field_bytes(empty), "");
               begin_field_map(2);  // starts again at offset 0
               map_field(150, c);
               map_field(1, d);
             }),
-            "Error 50  at pgm-ctr: 0");
+            50);
 }
 
 TEST(RecordFile, AssignFieldLeftPadsWithBlanksOrCutsAndLeavesOtherBytesAlone) {
@@ -221,7 +214,7 @@ TEST(RecordFile, AssignFieldLeftPadsWithBlanksOrCutsAndLeavesOtherBytesAlone) {
   for (const Case& c : cases) {
     TempDir dir;
     MappedField field;
-    EXPECT_EQ(error_line_of([&] {
+    EXPECT_EQ(raised_error([&] {
                 open_record_file("store", "R", 2, 8);
                 begin_field_map(2);
                 map_field(5, field);
@@ -229,7 +222,7 @@ TEST(RecordFile, AssignFieldLeftPadsWithBlanksOrCutsAndLeavesOtherBytesAlone) {
                 EXPECT_EQ(field_text(field).size(), 5u);
                 write_record(2, 1);
               }),
-              "");
+              0);
     EXPECT_EQ(file_bytes("STORE"), c.record);
   }
 }
@@ -238,7 +231,7 @@ TEST(RecordFile, ClosingLeavesEveryMappedVariableWithItsLastBytes) {
   TempDir dir;
   write_file_bytes("SRC", "abcdefgh");
   MappedField head, tail;
-  EXPECT_EQ(error_line_of([&] {
+  EXPECT_EQ(raised_error([&] {
               open_record_file("src", "R", 1, 8);
               begin_field_map(1);
               map_field(3, head);
@@ -246,15 +239,15 @@ TEST(RecordFile, ClosingLeavesEveryMappedVariableWithItsLastBytes) {
               read_record(1, 1);
               close_record_file(1);
               close_record_file(1);  // no longer open: nothing happens
-              EXPECT_EQ(bytes_of(head), "abc");
+              EXPECT_EQ(field_bytes(head), "abc");
               assign_field_left(head, "x");
               open_record_file("src", "R", 1, 8);  // the number is free again
             }),
-            "");
-  EXPECT_EQ(bytes_of(head), "x  ");
-  EXPECT_EQ(bytes_of(tail), "defgh");
-  // The end of the run closed the reopened file without being asked.
-  EXPECT_EQ(error_line_of([] { open_record_file("src", "R", 1, 8); }), "");
+            0);
+  EXPECT_EQ(field_bytes(head), "x  ");
+  EXPECT_EQ(field_bytes(tail), "defgh");
+  // The reopened file was closed after the run without being asked, as a run ends.
+  EXPECT_EQ(raised_error([] { open_record_file("src", "R", 1, 8); }), 0);
 }
 
 TEST(RecordFile, VariableDestroyedOrMovedToAnotherFileIsNoLongerInTheOldFilesMap) {
@@ -262,7 +255,7 @@ TEST(RecordFile, VariableDestroyedOrMovedToAnotherFileIsNoLongerInTheOldFilesMap
   write_file_bytes("ONE", "1111");
   write_file_bytes("TWO", "2222");
   MappedField moved;
-  EXPECT_EQ(error_line_of([&] {
+  EXPECT_EQ(raised_error([&] {
               open_record_file("one", "R", 1, 4);
               open_record_file("two", "R", 2, 4);
               auto doomed = std::make_unique<MappedField>();
@@ -278,57 +271,55 @@ TEST(RecordFile, VariableDestroyedOrMovedToAnotherFileIsNoLongerInTheOldFilesMap
               read_record(1, 1);
               read_record(2, 1);
               close_record_file(1);  // touches neither the freed nor the moved variable
-              EXPECT_EQ(bytes_of(moved), "2222");
+              EXPECT_EQ(field_bytes(moved), "2222");
               close_record_file(2);
             }),
-            "");
-  EXPECT_EQ(bytes_of(moved), "2222");
+            0);
+  EXPECT_EQ(field_bytes(moved), "2222");
 }
 
 TEST(RecordFile, MisuseRaisesItsErrorNumber) {
   struct Case {
     const char* what;
     std::function<void()> run;
-    const char* error_line;
+    int error;  // 0 when none
   };
   const Case cases[] = {
-      {"begin_field_map not open", [] { begin_field_map(3); }, "Error 52  at pgm-ctr: 0"},
-      {"read not open", [] { read_record(3, 1); }, "Error 52  at pgm-ctr: 0"},
-      {"write not open", [] { write_record(3, 1); }, "Error 52  at pgm-ctr: 0"},
-      {"length not open", [] { file_length(3); }, "Error 52  at pgm-ctr: 0"},
+      {"begin_field_map not open", [] { begin_field_map(3); }, 52},
+      {"read not open", [] { read_record(3, 1); }, 52},
+      {"write not open", [] { write_record(3, 1); }, 52},
+      {"length not open", [] { file_length(3); }, 52},
       {"map_field with no map begun",
        [] {
          MappedField field;
          map_field(1, field);
        },
-       "Error 52  at pgm-ctr: 0"},
+       52},
       {"number already open",
        [] {
          open_record_file("a", "R", 1, 10);
          open_record_file("b", "R", 1, 10);
        },
-       "Error 55  at pgm-ctr: 0"},
-      {"empty mode", [] { open_record_file("a", "", 1, 10); }, "Error 54  at pgm-ctr: 0"},
-      {"unknown mode", [] { open_record_file("a", "X", 1, 10); }, "Error 54  at pgm-ctr: 0"},
-      {"small mode letter", [] { open_record_file("a", "r", 1, 10); }, ""},
-      {"empty name", [] { open_record_file("", "R", 1, 10); }, "Error 64  at pgm-ctr: 0"},
-      {"zero byte in the name", [] { open_record_file(TextView("a\0b", 3), "R", 1, 10); },
-       "Error 64  at pgm-ctr: 0"},
-      {"record length 0", [] { open_record_file("a", "R", 1, 0); }, "Error 5  at pgm-ctr: 0"},
-      {"record length 32736", [] { open_record_file("a", "R", 1, 32736); },
-       "Error 5  at pgm-ctr: 0"},
-      {"record length 32735", [] { open_record_file("a", "R", 1, 32735); }, ""},
+       55},
+      {"empty mode", [] { open_record_file("a", "", 1, 10); }, 54},
+      {"unknown mode", [] { open_record_file("a", "X", 1, 10); }, 54},
+      {"small mode letter", [] { open_record_file("a", "r", 1, 10); }, 0},
+      {"empty name", [] { open_record_file("", "R", 1, 10); }, 64},
+      {"zero byte in the name", [] { open_record_file(TextView("a\0b", 3), "R", 1, 10); }, 64},
+      {"record length 0", [] { open_record_file("a", "R", 1, 0); }, 5},
+      {"record length 32736", [] { open_record_file("a", "R", 1, 32736); }, 5},
+      {"record length 32735", [] { open_record_file("a", "R", 1, 32735); }, 0},
   };
   for (const Case& c : cases) {
     TempDir dir;
-    EXPECT_EQ(error_line_of(c.run), c.error_line) << c.what;
+    EXPECT_EQ(raised_error(c.run), c.error) << c.what;
   }
 }
 
 TEST(RecordFile, OpenNeedsRoomInTheTextStorageAndGivesItBackOnFailure) {
   TempDir dir;
   int used_before = text_storage_used();
-  EXPECT_EQ(error_line_of([] {
+  EXPECT_EQ(raised_error([] {
               int room = TEXT_STORAGE_SIZE - text_storage_used();
               reserve_text_storage(room - 41);
               struct Release {
@@ -338,11 +329,10 @@ TEST(RecordFile, OpenNeedsRoomInTheTextStorageAndGivesItBackOnFailure) {
               open_record_file("fits", "R", 1, 9);  // 32 + 9 bytes: exactly the room left
               open_record_file("full", "R", 2, 1);
             }),
-            "Error 14  at pgm-ctr: 0");
+            14);
   EXPECT_FALSE(file_exists("FULL"));
   EXPECT_EQ(text_storage_used(), used_before);
-  EXPECT_EQ(error_line_of([] { open_record_file("nodir/x", "R", 1, 100); }),
-            "Error 76  at pgm-ctr: 0");
+  EXPECT_EQ(raised_error([] { open_record_file("nodir/x", "R", 1, 100); }), 76);
   EXPECT_EQ(text_storage_used(), used_before);
 }
 
@@ -355,30 +345,31 @@ TEST(RecordFile, AssignFieldLeftOfEveryLengthIntoEveryWidth) {
   write_file_bytes("GUARDED", guard);
   std::string value;
   for (int i = 0; i < 80; ++i) value.push_back(static_cast<char>('a' + i % 26));
-  EXPECT_EQ(error_line_of([&] {
-              open_record_file("guarded", "R", 1, 200);
-              MappedField before;
-              MappedField field;
-              MappedField after;
-              for (int width = 0; width <= 70; ++width) {
-                for (std::size_t length = 0; length <= 80; ++length) {
-                  read_record(1, 1);
-                  begin_field_map(1);
-                  map_field(7, before);
-                  map_field(width, field);
-                  map_field(200 - 7 - width, after);
-                  assign_field_left(field, TextView(value).substr(0, length));
-                  auto kept = std::min<std::size_t>(length, static_cast<std::size_t>(width));
-                  std::string expected = value.substr(0, kept) +
-                                         std::string(static_cast<std::size_t>(width) - kept, ' ');
-                  ASSERT_EQ(bytes_of(field), expected) << width << " " << length;
-                  ASSERT_EQ(bytes_of(before), guard.substr(0, 7)) << width << " " << length;
-                  ASSERT_EQ(bytes_of(after), guard.substr(0, 193 - static_cast<std::size_t>(width)))
-                      << width << " " << length;
-                }
-              }
-            }),
-            "");
+  EXPECT_EQ(
+      raised_error([&] {
+        open_record_file("guarded", "R", 1, 200);
+        MappedField before;
+        MappedField field;
+        MappedField after;
+        for (int width = 0; width <= 70; ++width) {
+          for (std::size_t length = 0; length <= 80; ++length) {
+            read_record(1, 1);
+            begin_field_map(1);
+            map_field(7, before);
+            map_field(width, field);
+            map_field(200 - 7 - width, after);
+            assign_field_left(field, TextView(value).substr(0, length));
+            auto kept = std::min<std::size_t>(length, static_cast<std::size_t>(width));
+            std::string expected =
+                value.substr(0, kept) + std::string(static_cast<std::size_t>(width) - kept, ' ');
+            ASSERT_EQ(field_bytes(field), expected) << width << " " << length;
+            ASSERT_EQ(field_bytes(before), guard.substr(0, 7)) << width << " " << length;
+            ASSERT_EQ(field_bytes(after), guard.substr(0, 193 - static_cast<std::size_t>(width)))
+                << width << " " << length;
+          }
+        }
+      }),
+      0);
 }
 
 // A value taken from an overlapping slice of the same buffer moves as a whole, whichever
@@ -388,7 +379,7 @@ TEST(RecordFile, AssignFieldLeftFromAnOverlappingSliceOfTheSameRecord) {
   std::string pattern;
   for (int i = 0; i < 150; ++i) pattern.push_back(static_cast<char>(i));
   write_file_bytes("PATTERN", pattern);
-  EXPECT_EQ(error_line_of([&] {
+  EXPECT_EQ(raised_error([&] {
               open_record_file("pattern", "R", 1, 150);
               MappedField skip;
               MappedField shifted;
@@ -415,12 +406,13 @@ TEST(RecordFile, AssignFieldLeftFromAnOverlappingSliceOfTheSameRecord) {
                       assign_field_left(first, field_text(shifted));
                       expected.replace(0, w, pattern.substr(s, w));
                     }
-                    ASSERT_EQ(bytes_of(whole), expected) << shift << " " << width << " " << forward;
+                    ASSERT_EQ(field_bytes(whole), expected)
+                        << shift << " " << width << " " << forward;
                   }
                 }
               }
             }),
-            "");
+            0);
 }
 
 // The store of encoded numbers gives what assign_field_left gives, whether or not the
@@ -442,7 +434,7 @@ TEST(RecordFile, ExactStoreIsAssignFieldLeftWhateverTheFit) {
     TempDir dir;
     write_file_bytes("NUMBERS", "GGGGGGGG");
     MappedField skip, field;
-    EXPECT_EQ(error_line_of([&] {
+    EXPECT_EQ(raised_error([&] {
                 open_record_file("numbers", "R", 1, 8);
                 begin_field_map(1);
                 map_field(1, skip);
@@ -453,8 +445,8 @@ TEST(RecordFile, ExactStoreIsAssignFieldLeftWhateverTheFit) {
                 close_record_file(1);
                 assign_field_exact(field, c.value);
               }),
-              "");
+              0);
     EXPECT_EQ(file_bytes("NUMBERS"), c.record) << c.width << " " << c.value.size();
-    EXPECT_EQ(bytes_of(field), c.record.substr(1, static_cast<std::size_t>(c.width)));
+    EXPECT_EQ(field_bytes(field), c.record.substr(1, static_cast<std::size_t>(c.width)));
   }
 }

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "records/record_file.h"
-#include "support/record_run.h"
 #include "support/temp_dir.h"
+#include "support/thrown.h"
 
 namespace {
 
-// Opens `name`, writes one 4-byte record "new!" and closes it.
-std::string write_one_record(const std::string& name) {
-  return error_line_of([&] {
+// Opens `name`, writes one 4-byte record "new!" and closes it; the error it raised, or 0.
+int write_one_record(const std::string& name) {
+  return raised_error([&] {
     MappedField field;
     open_record_file(name, "R", 2, 4);
     begin_field_map(2);
@@ -43,7 +43,7 @@ TEST(RecordNames, OnlySmallLettersAToZBecomeCapitals) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    EXPECT_EQ(write_one_record(c.typed), "") << c.on_disk;
+    EXPECT_EQ(write_one_record(c.typed), 0) << c.on_disk;
     EXPECT_EQ(file_bytes(c.on_disk), "new!") << c.on_disk;
   }
 }
@@ -64,7 +64,7 @@ TEST(RecordNames, ExistingNameIsFoundWithoutRegardToCase) {
   for (const Case& c : cases) {
     TempDir dir;
     for (const std::string& name : c.existing) write_file_bytes(name, "old!");
-    EXPECT_EQ(write_one_record(c.typed), "") << c.written;
+    EXPECT_EQ(write_one_record(c.typed), 0) << c.written;
     EXPECT_EQ(file_bytes(c.written), "new!") << c.written;
     for (const std::string& name : c.existing) {
       if (name != c.written) {
@@ -79,9 +79,9 @@ TEST(RecordNames, DirectoriesOfThePathAreMatchedToo) {
   mkdir("Data", 0755);
   mkdir("Data/old", 0755);
   write_file_bytes("Data/old/persfile", "old!");
-  EXPECT_EQ(write_one_record("data/OLD/persfile"), "");
+  EXPECT_EQ(write_one_record("data/OLD/persfile"), 0);
   EXPECT_EQ(file_bytes("Data/old/persfile"), "new!");
-  EXPECT_EQ(write_one_record(dir.path + "/data/old/new.per"), "");
+  EXPECT_EQ(write_one_record(dir.path + "/data/old/new.per"), 0);
   EXPECT_EQ(file_bytes("Data/old/NEW.PER"), "new!");
   EXPECT_FALSE(file_exists("DATA"));
 }

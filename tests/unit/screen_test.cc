@@ -10,34 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "errors/failures.h"
-#include "frame/frame.h"
-#include "reported_error.h"
 #include "support/scripted_console.h"
+#include "support/thrown.h"
 
 namespace {
-
-// The screen as the run left it.
-TextScreen screen_after(const std::function<void()>& steps) {
-  ScriptedConsole console;
-  run_scripted(console, steps);
-  return console.final_screen;
-}
-
-std::string cells_at(const TextScreen& screen, int row, int column, int count) {
-  return row_codes(screen, row)
-      .substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(count));
-}
-
-// Every cell of row r holds the letter 'A' + r - 1, so row 10 tells how often rows 1-24
-// scrolled and row 25 that it never did.
-void fill_rows_with_letters() {
-  TextScreen& screen = the_screen();
-  for (int row = 1; row <= SCREEN_ROWS; ++row) {
-    for (ScreenCell& cell : screen.cells[row - 1])
-      cell.code = static_cast<std::uint8_t>('A' + row - 1);
-  }
-}
 
 std::string letters(int count) {
   std::string text;
@@ -47,19 +23,18 @@ std::string letters(int count) {
 
 TEST(Screen, StartsBlankInLightGreyWithTheCursorHiddenAtTheTopLeft) {
   ScriptedConsole console;
-  run_scripted(console, [] {
-    const TextScreen& screen = the_screen();
-    for (int row = 1; row <= SCREEN_ROWS; ++row) {
-      for (const ScreenCell& cell : screen.cells[row - 1]) {
-        ASSERT_EQ(cell.code, 32);
-        ASSERT_EQ(cell.attribute, 0x07);
-      }
+  ConsoleInUse in_use(console);
+  const TextScreen& screen = the_screen();
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    for (const ScreenCell& cell : screen.cells[row - 1]) {
+      ASSERT_EQ(cell.code, 32);
+      ASSERT_EQ(cell.attribute, 0x07);
     }
-    EXPECT_EQ(screen.current_attribute, 0x07);
-    EXPECT_EQ(screen.cursor_row, 1);
-    EXPECT_EQ(screen.cursor_column, 1);
-    EXPECT_FALSE(screen.cursor_visible);
-  });
+  }
+  EXPECT_EQ(screen.current_attribute, 0x07);
+  EXPECT_EQ(screen.cursor_row, 1);
+  EXPECT_EQ(screen.cursor_column, 1);
+  EXPECT_FALSE(screen.cursor_visible);
 }
 
 TEST(Screen, WriteTextWrapsAndFitsTheLine) {
@@ -85,7 +60,7 @@ TEST(Screen, WriteTextWrapsAndFitsTheLine) {
     });
     SCOPED_TRACE(testing::Message()
                  << "row " << c.row << " column " << c.column << " length " << c.length);
-    EXPECT_EQ(cells_at(screen, c.first_row, c.first_column, 1), "a");
+    EXPECT_EQ(cells(screen, c.first_row, c.first_column, 1), "a");
     EXPECT_EQ(screen.cursor_row, c.cursor_row);
     EXPECT_EQ(screen.cursor_column, c.cursor_column);
   }
@@ -222,17 +197,16 @@ TEST(Screen, ControlCodesMoveTheCursorAndStoreNothing) {
   };
   for (const auto& c : cases) {
     ScriptedConsole console;
-    run_scripted(console, [&] {
-      fill_rows_with_letters();
-      if (c.column == 0) {
-        move_cursor(24, 80);
-        put_character('x');
-      } else {
-        move_cursor(c.row, c.column);
-      }
-      put_character(c.code, c.last_of_write);
-    });
-    const TextScreen& screen = console.final_screen;
+    ConsoleInUse in_use(console);
+    fill_rows_with_letters();
+    if (c.column == 0) {
+      move_cursor(24, 80);
+      put_character('x');
+    } else {
+      move_cursor(c.row, c.column);
+    }
+    put_character(c.code, c.last_of_write);
+    const TextScreen& screen = the_screen();
     SCOPED_TRACE(testing::Message() << "code " << c.code << " at " << c.row << "," << c.column);
     EXPECT_EQ(screen.cursor_row, c.to_row);
     EXPECT_EQ(screen.cursor_column, c.to_column);
@@ -242,7 +216,7 @@ TEST(Screen, ControlCodesMoveTheCursorAndStoreNothing) {
     }
     if (c.column == 0) continue;
     int start_row = c.row == 25 ? 25 : c.row - c.scrolls;
-    std::string start = cells_at(screen, start_row, c.column, 1);
+    std::string start = cells(screen, start_row, c.column, 1);
     EXPECT_EQ(start, c.code == 9 ? " " : std::string(1, static_cast<char>('A' + c.row - 1)));
     EXPECT_EQ(console.beeps, c.code == 7 ? 1 : 0);
   }
@@ -255,7 +229,7 @@ TEST(Screen, TabWritesBlanksInTheCurrentColours) {
     move_cursor(2, 3);
     write_text("\t|");
   });
-  EXPECT_EQ(cells_at(screen, 2, 1, 11), "BB      |BB");
+  EXPECT_EQ(cells(screen, 2, 1, 11), "BB      |BB");
   EXPECT_EQ(screen.cells[1][2].attribute, 0x1E);
   EXPECT_EQ(screen.cells[1][9].attribute, 0x07);
 }
@@ -313,13 +287,15 @@ TEST(Screen, WriteNumberWritesTheDisplayFormWithTheLineFitRule) {
       write_number(c.value);
     });
     SCOPED_TRACE(testing::Message() << c.value << " at " << c.row << "," << c.column);
-    EXPECT_EQ(cells_at(screen, c.shown_row, c.shown_column,
-                       static_cast<int>(std::string(c.shown).size())),
-              c.shown);
+    EXPECT_EQ(
+        cells(screen, c.shown_row, c.shown_column, static_cast<int>(std::string(c.shown).size())),
+        c.shown);
     EXPECT_EQ(screen.cursor_row, c.cursor_row);
     EXPECT_EQ(screen.cursor_column, c.cursor_column);
   }
-  EXPECT_EQ(reported_error([] { write_number(std::numeric_limits<double>::infinity()); }), 6);
+  ScriptedConsole console;
+  ConsoleInUse in_use(console);
+  EXPECT_EQ(raised_error([] { write_number(std::numeric_limits<double>::infinity()); }), 6);
 }
 
 TEST(Screen, SetColourTakesTheGivenPartsOnly) {
@@ -338,11 +314,10 @@ TEST(Screen, SetColourTakesTheGivenPartsOnly) {
   for (const auto& c : cases) {
     TextAttribute after = 0;
     ScriptedConsole console;
-    run_scripted(console, [&] {
-      the_screen().current_attribute = c.before;
-      set_colour(c.foreground, c.background, c.given);
-      after = the_screen().current_attribute;
-    });
+    ConsoleInUse in_use(console);
+    the_screen().current_attribute = c.before;
+    set_colour(c.foreground, c.background, c.given);
+    after = the_screen().current_attribute;
     EXPECT_EQ(after, c.after) << c.foreground << " on " << c.background << " given " << c.given;
   }
 
@@ -371,8 +346,10 @@ TEST(Screen, OutOfRangeArgumentsAreError5) {
       [] { set_screen_mode(0, 1, -1, 0, ACTIVE_PAGE_GIVEN); },
       [] { set_screen_mode(1, 1, 0, 0, MODE_GIVEN); },
   };
+  ScriptedConsole console;
+  ConsoleInUse in_use(console);
   for (std::size_t i = 0; i < std::size(calls); ++i) {
-    EXPECT_EQ(reported_error(calls[i]), 5) << "call " << i;
+    EXPECT_EQ(raised_error(calls[i]), 5) << "call " << i;
   }
   const std::function<void()> accepted[] = {
       [] { move_cursor(25, 80); },
@@ -381,16 +358,17 @@ TEST(Screen, OutOfRangeArgumentsAreError5) {
       [] { set_screen_mode(7, 0, 0, 0, SHOWN_PAGE_GIVEN); },
   };
   for (std::size_t i = 0; i < std::size(accepted); ++i) {
-    EXPECT_EQ(reported_error(accepted[i]), 0) << "call " << i;
+    EXPECT_EQ(raised_error(accepted[i]), 0) << "call " << i;
   }
 }
 
 TEST(Screen, RejectedMoveLeavesTheCursorWhereItWas) {
-  TextScreen screen = screen_after([] {
-    move_cursor(12, 7);
-    move_cursor(12, 81);
-  });
-  EXPECT_EQ(row_text(screen, 13), "Error 5  at pgm-ctr: 0");
+  ScriptedConsole console;
+  ConsoleInUse in_use(console);
+  move_cursor(12, 7);
+  EXPECT_EQ(raised_error([] { move_cursor(12, 81); }), 5);
+  EXPECT_EQ(the_screen().cursor_row, 12);
+  EXPECT_EQ(the_screen().cursor_column, 7);
 }
 
 TEST(Screen, ScreenModeOfTheProgramsKeepsWhatIsShown) {
@@ -409,32 +387,32 @@ TEST(Screen, ScreenModeOfTheProgramsKeepsWhatIsShown) {
 
 TEST(Screen, TellsTheDeviceOncePerWrite) {
   ScriptedConsole console;
-  run_scripted(console, [&] {
-    const std::function<void()> writes[] = {
-        [] { write_text(letters(20)); },  // the line-fit rule moves it to the next row
-        [] { write_number(1234); },
-        [] { end_line(); },
-        [] { clear_screen(); },
-    };
-    move_cursor(3, 70);
-    for (const auto& write : writes) {
-      console.screen_changes = 0;
-      write();
-      EXPECT_EQ(console.screen_changes, 1);
-    }
+  ConsoleInUse in_use(console);
+  const std::function<void()> writes[] = {
+      [] { write_text(letters(20)); },  // the line-fit rule moves it to the next row
+      [] { write_number(1234); },
+      [] { end_line(); },
+      [] { clear_screen(); },
+  };
+  move_cursor(3, 70);
+  for (const auto& write : writes) {
     console.screen_changes = 0;
-    move_cursor(24, 1);
-    set_colour(4, 1, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
-    set_cursor_visible(true);
-    EXPECT_EQ(console.screen_changes, 0);
-  });
+    write();
+    EXPECT_EQ(console.screen_changes, 1);
+  }
+  console.screen_changes = 0;
+  move_cursor(24, 1);
+  set_colour(4, 1, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
+  set_cursor_visible(true);
+  EXPECT_EQ(console.screen_changes, 0);
 }
 
 TEST(Screen, BellIsPassedToTheDevice) {
   ScriptedConsole console;
-  run_scripted(console, [] { write_text("\a\a"); });
+  ConsoleInUse in_use(console);
+  write_text("\a\a");
   EXPECT_EQ(console.beeps, 2);
-  EXPECT_EQ(row_text(console.final_screen, 1), "");
+  EXPECT_EQ(row_text(the_screen(), 1), "");
 }
 
 }  // namespace
@@ -525,30 +503,29 @@ TEST(Screen, WritesLeaveWhatPuttingTheBytesOneByOneLeaves) {
   const int columns[] = {1, 61, 70, 80};
 
   ScriptedConsole console;
-  run_scripted(console, [&] {
-    auto compare = [&](int row, int column, const std::function<void()>& write,
-                       const std::string& by_hand) {
-      prepare_screen(row, column);
-      write();
-      TextScreen written = the_screen();
-      prepare_screen(row, column);
-      put_by_hand(by_hand);
-      EXPECT_TRUE(same_screen(written, the_screen()))
-          << "row " << row << " column " << column << " text \"" << by_hand << "\"";
-    };
-    auto compare_all = [&](int row, int column) {
-      for (const std::string& text : texts) {
-        compare(
-            row, column, [&] { write_text(text); }, text);
-      }
-      for (const auto& number : numbers) {
-        compare(
-            row, column, [&] { write_number(number.value); }, number.form);
-      }
-    };
-    for (int row : rows) {
-      for (int column : columns) compare_all(row, column);
+  ConsoleInUse in_use(console);
+  auto compare = [&](int row, int column, const std::function<void()>& write,
+                     const std::string& by_hand) {
+    prepare_screen(row, column);
+    write();
+    TextScreen written = the_screen();
+    prepare_screen(row, column);
+    put_by_hand(by_hand);
+    EXPECT_TRUE(same_screen(written, the_screen()))
+        << "row " << row << " column " << column << " text \"" << by_hand << "\"";
+  };
+  auto compare_all = [&](int row, int column) {
+    for (const std::string& text : texts) {
+      compare(
+          row, column, [&] { write_text(text); }, text);
     }
-    compare_all(24, 0);
-  });
+    for (const auto& number : numbers) {
+      compare(
+          row, column, [&] { write_number(number.value); }, number.form);
+    }
+  };
+  for (int row : rows) {
+    for (int column : columns) compare_all(row, column);
+  }
+  compare_all(24, 0);
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "records/constant_list.h"
-#include "reported_error.h"
+#include "support/thrown.h"
 
 namespace {
 
@@ -56,17 +56,17 @@ TEST(TextOps, OutOfRangeArgumentsAreError5) {
       [] { repeat_char(1, 256); },      [] { repeat_char(0, -1); },
   };
   for (std::size_t i = 0; i < std::size(calls); ++i) {
-    EXPECT_EQ(reported_error(calls[i]), 5) << "call " << i;
+    EXPECT_EQ(raised_error(calls[i]), 5) << "call " << i;
   }
 }
 
 TEST(TextOps, ConcatUpToTheLongestText) {
   EXPECT_EQ(concat_text("ab", std::string_view("\0c", 2)).view(), std::string_view("ab\0c", 4));
   const std::string longest(MAX_TEXT_LENGTH, 'x');
-  EXPECT_EQ(reported_error([&] { EXPECT_EQ(concat_text(longest, "").length(), 32767); }), 0);
-  EXPECT_EQ(reported_error([&] { EXPECT_EQ(concat_text("", longest).length(), 32767); }), 0);
-  EXPECT_EQ(reported_error([&] { concat_text(longest, "y"); }), 15);
-  EXPECT_EQ(reported_error([&] { concat_text("y", longest); }), 15);
+  EXPECT_EQ(raised_error([&] { EXPECT_EQ(concat_text(longest, "").length(), 32767); }), 0);
+  EXPECT_EQ(raised_error([&] { EXPECT_EQ(concat_text("", longest).length(), 32767); }), 0);
+  EXPECT_EQ(raised_error([&] { concat_text(longest, "y"); }), 15);
+  EXPECT_EQ(raised_error([&] { concat_text("y", longest); }), 15);
 }
 
 TEST(TextOps, CompareUnsignedBytesWithAPrefixBelow) {
@@ -132,7 +132,7 @@ TEST(TextOps, ConstantListReadsInOrderFromWhereItWasRestored) {
 }
 
 TEST(TextOps, ReadingPastTheLastConstantIsError4) {
-  EXPECT_EQ(reported_error([] {
+  EXPECT_EQ(raised_error([] {
               ConstantList list{PERSON_ITEMS};
               restore_constants(list, 25);
               EXPECT_EQ(read_constant(list).view(), "000");

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "reported_error.h"
+#include "support/thrown.h"
 
 namespace {
 
@@ -58,20 +58,20 @@ TEST(Text, StorageCountsEveryLiveTextOnce) {
 }
 
 TEST(Text, ATextThatDoesNotFitIsError14) {
-  EXPECT_EQ(reported_error([] {
+  EXPECT_EQ(raised_error([] {
               StorageHold full(TEXT_STORAGE_SIZE - text_storage_used() - 2);
               Text fits("ab");
               Text too_much("c");
             }),
             14);
-  EXPECT_EQ(reported_error([] {
+  EXPECT_EQ(raised_error([] {
               StorageHold full(TEXT_STORAGE_SIZE - text_storage_used() - 2);
               Text a("ab");
               Text b;
               b = a;  // a copy needs room of its own
             }),
             14);
-  EXPECT_EQ(reported_error([] {
+  EXPECT_EQ(raised_error([] {
               StorageHold full(TEXT_STORAGE_SIZE - text_storage_used() - 2);
               Text a("ab");
               a = Text("");  // releasing makes room

@@ -38,8 +38,9 @@ std::string letters(char c, int n) { return std::string(static_cast<std::size_t>
 
 void expect_title_screen(const std::string& title, int line_before, int line_after) {
   ScriptedConsole console;
-  run_scripted(console, [&] { show_title_screen(title); });
-  const TextScreen& screen = console.final_screen;
+  ConsoleInUse in_use(console);
+  show_title_screen(title);
+  const TextScreen& screen = the_screen();
   const int title_length = static_cast<int>(title.size());
 
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
@@ -76,19 +77,19 @@ TEST(TitleScreen, TitleStartsAtColumn40LessHalfItsLengthCut) {
   } cases[] = {{"ABCD", 38}, {"ABC", 39}, {"A", 40}, {std::string(78, 'T'), 1}};
   for (const auto& c : cases) {
     ScriptedConsole console;
-    run_scripted(console, [&] { show_title_screen(c.title); });
-    std::string row = row_codes(console.final_screen, 5);
+    ConsoleInUse in_use(console);
+    show_title_screen(c.title);
+    std::string row = row_codes(the_screen(), 5);
     EXPECT_EQ(row.find(c.title[0]), static_cast<std::size_t>(c.column - 1)) << c.title.size();
   }
 }
 
 TEST(TitleScreen, FrameKeepsTheColoursAndEndsAfterTheLastCorner) {
   ScriptedConsole console;
-  run_scripted(console, [] {
-    the_screen().current_attribute = 0x25;
-    draw_title_frame();
-  });
-  const TextScreen& screen = console.final_screen;
+  ConsoleInUse in_use(console);
+  the_screen().current_attribute = 0x25;
+  draw_title_frame();
+  const TextScreen& screen = the_screen();
   EXPECT_EQ(screen.current_attribute, 0x25);
   EXPECT_EQ(screen.cells[4][9].attribute, 0x25);
   EXPECT_EQ(screen.cells[19][69].attribute, 0x25);

@@ -13,15 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "reported_error.h"
+#include "errors/failures.h"
+#include "support/bytes.h"
+#include "support/thrown.h"
 
 namespace {
-
-std::string bytes_of(std::initializer_list<int> codes) {
-  std::string s;
-  for (int c : codes) s.push_back(static_cast<char>(c));
-  return s;
-}
 
 TEST(Values, DecodeMbfSingleExamples) {
   struct Case {
@@ -71,8 +67,8 @@ TEST(Values, DecodeMbfSingleAgreesWithTheValueOfItsParts) {
 }
 
 TEST(Values, DecodeMbfSingleOfFewerThanFourBytesIsError5) {
-  EXPECT_EQ(reported_error([] { decode_mbf_single(bytes_of({0x00, 0x00, 0x81})); }), 5);
-  EXPECT_EQ(reported_error([] { decode_mbf_single(""); }), 5);
+  EXPECT_EQ(raised_error([] { decode_mbf_single(bytes_of({0x00, 0x00, 0x81})); }), 5);
+  EXPECT_EQ(raised_error([] { decode_mbf_single(""); }), 5);
 }
 
 struct RoundCase {

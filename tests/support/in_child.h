@@ -1,22 +1,15 @@
-// Runs record-file code inside the program frame and tells how it ended: the error line
-// it left on the screen, in this process or in a forked child with other limits.
+// Test code run in a forked child, where limits, users and mounts can change without
+// touching the test process.
 #pragma once
 
 #include <functional>
 #include <string>
-
-// The row of the final screen that starts with "Error", trimmed; empty after a normal end.
-std::string error_line_of(const std::function<void()>& run);
 
 // `report` run in a forked child that first runs `prepare` (lower a limit, drop
 // privileges, mount a file system of its own); its result comes back to this process. A
 // `prepare` that returns false skips `report`; the result is then "skipped".
 std::string result_in_child(const std::function<bool()>& prepare,
                             const std::function<std::string()>& report);
-
-// error_line_of in such a child.
-std::string error_line_in_child(const std::function<bool()>& prepare,
-                                const std::function<void()>& run);
 
 // For `prepare`: become the unprivileged user nobody.
 bool drop_to_nobody();
