@@ -191,6 +191,18 @@ IntegerBytes int32_bytes(std::int32_t value) {
           4};
 }
 
+std::int16_t decode_int16(TextView bytes) {
+  if (bytes.size() < 2) report_error(ERROR_ILLEGAL_ARGUMENT);
+  auto b = [&](int i) { return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[i])); };
+  return static_cast<std::int16_t>(b(0) | (b(1) << 8));
+}
+
+std::int32_t decode_int32(TextView bytes) {
+  if (bytes.size() < 4) report_error(ERROR_ILLEGAL_ARGUMENT);
+  auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])); };
+  return static_cast<std::int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
+}
+
 Text encode_int16(std::int16_t value) { return Text(int16_bytes(value).view()); }
 
 Text encode_int32(double value) { return Text(int32_bytes(to_int32(value)).view()); }

@@ -26,6 +26,10 @@ struct IntegerBytes {
 };
 IntegerBytes int16_bytes(std::int16_t value);
 IntegerBytes int32_bytes(std::int32_t value);
+// The integers back from their bytes (the first 2 or 4, low byte first), for tools that
+// read the new files; the programs themselves never read them.
+std::int16_t decode_int16(TextView bytes);
+std::int32_t decode_int32(TextView bytes);
 double floor_value(double value);
 double parse_number(TextView text);  // never an error
 float store_single(double value);    // error 6 above the single range

@@ -172,6 +172,21 @@ TEST(Values, EncodesIntegersLowByteFirst) {
   EXPECT_EQ(encode_int32(2.5).view(), bytes_of({0x02, 0x00, 0x00, 0x00}));  // rounded first
 }
 
+TEST(Values, DecodesIntegersLowByteFirst) {
+  EXPECT_EQ(decode_int16(bytes_of({0xD2, 0x04})), 1234);
+  EXPECT_EQ(decode_int16(bytes_of({0xFF, 0xFF})), -1);
+  EXPECT_EQ(decode_int16(bytes_of({0x00, 0x80})), -32768);
+  EXPECT_EQ(decode_int16(bytes_of({0xFF, 0x7F, 0x55})), 32767);  // only the first 2 bytes
+  EXPECT_EQ(decode_int32(bytes_of({0xC9, 0xA6, 0x2F, 0x01})), 19900105);
+  EXPECT_EQ(decode_int32(bytes_of({0x00, 0x00, 0x00, 0x80})), -2147483647 - 1);
+  EXPECT_EQ(decode_int32(bytes_of({0xFF, 0xFF, 0xFF, 0x7F})), 2147483647);
+  // Every 16-bit value comes back from its own bytes.
+  for (int value = -32768; value <= 32767; ++value) {
+    auto v = static_cast<std::int16_t>(value);
+    ASSERT_EQ(decode_int16(int16_bytes(v).view()), v);
+  }
+}
+
 TEST(Values, EncodeInt32OutOfRangeRaises6) {
   EXPECT_EQ(pending_error_of([] { encode_int32(2147483648.0); }), 6);
 }

@@ -1,0 +1,39 @@
+// The CSV form of RFC 4180: a header row of names, one row per record, CR LF line ends,
+// and a cell in quotes only when it needs them.
+#include "show/formats.h"
+
+namespace {
+
+constexpr std::string_view CSV_LINE_END = "\r\n";
+constexpr std::string_view CSV_SPECIAL = ",\"\r\n";
+
+}  // namespace
+
+void append_csv_cell(std::string& out, std::string_view cell) {
+  if (cell.find_first_of(CSV_SPECIAL) == std::string_view::npos) {
+    out += cell;
+    return;
+  }
+  out += '"';
+  for (char c : cell) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void append_csv_header(std::string& out, std::span<const std::string_view> names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += ',';
+    append_csv_cell(out, names[i]);
+  }
+  out += CSV_LINE_END;
+}
+
+void append_csv_row(std::string& out, std::span<const FieldValue> values) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ',';
+    append_csv_cell(out, values[i].text);
+  }
+  out += CSV_LINE_END;
+}

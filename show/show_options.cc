@@ -1,0 +1,229 @@
+// Parsing show_records' arguments: --name VALUE or --name=VALUE, one file, "--" before a
+// file whose name starts with "-". The first of --help and --version wins once the rest
+// is valid; anything unknown or malformed is refused.
+#include "show/show_options.h"
+
+#include <charconv>
+
+namespace {
+
+struct LayoutName {
+  std::string_view name;
+  ShownLayout layout;
+};
+
+constexpr LayoutName LAYOUT_NAMES[] = {
+    {"person-old", ShownLayout::PERSON_OLD},
+    {"person-new", ShownLayout::PERSON_NEW},
+    {"marriage-old", ShownLayout::MARRIAGE_OLD},
+    {"marriage-new", ShownLayout::MARRIAGE_NEW},
+};
+
+constexpr std::string_view LAYOUT_CHOICES = "person-old, person-new, marriage-old or marriage-new";
+
+struct FormName {
+  std::string_view name;
+  OutputForm form;
+};
+
+constexpr FormName FORM_NAMES[] = {
+    {"blocks", OutputForm::BLOCKS},
+    {"csv", OutputForm::CSV},
+    {"jsonl", OutputForm::JSONL},
+};
+
+char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool equal_folded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (folded(a[i]) != folded(b[i])) return false;
+  }
+  return true;
+}
+
+bool ends_folded(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && equal_folded(text.substr(text.size() - end.size()), end);
+}
+
+// A whole number of decimal digits only: no sign, no blanks, nothing after it.
+std::optional<std::uint64_t> whole_number(std::string_view text) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+struct Parser {
+  std::span<const std::string_view> arguments;
+  std::size_t next = 0;
+  CommandLine result;
+  std::optional<CommandAction> first_request;
+  std::optional<std::string> file;
+  bool layout_given = false;
+
+  bool refuse(std::string line) {
+    if (result.action != CommandAction::REFUSE) {
+      result.action = CommandAction::REFUSE;
+      result.refusal = std::move(line);
+    }
+    return false;
+  }
+
+  // The value of option `name`: after "=" in the same argument, or the next argument.
+  std::optional<std::string_view> value_of(std::string_view name, std::string_view argument) {
+    if (argument.size() > name.size()) return argument.substr(name.size() + 1);
+    if (next >= arguments.size()) {
+      refuse(std::string(name) + " needs a value (try --help)");
+      return std::nullopt;
+    }
+    return arguments[next++];
+  }
+
+  bool take_layout(std::string_view value) {
+    std::optional<ShownLayout> layout = layout_of_name(value);
+    if (!layout) {
+      return refuse("unknown layout " + quoted(value) + "; the layouts are " +
+                    std::string(LAYOUT_CHOICES));
+    }
+    result.options.layout = *layout;
+    layout_given = true;
+    return true;
+  }
+
+  bool take_form(std::string_view value) {
+    for (const FormName& entry : FORM_NAMES) {
+      if (entry.name == value) {
+        result.options.form = entry.form;
+        return true;
+      }
+    }
+    return refuse("unknown format " + quoted(value) + "; the formats are blocks, csv and jsonl");
+  }
+
+  bool take_from(std::string_view value) {
+    std::optional<std::uint64_t> number = whole_number(value);
+    if (!number || *number == 0) {
+      return refuse("--from needs a record number from 1 on, not " + quoted(value));
+    }
+    result.options.from = *number;
+    return true;
+  }
+
+  bool take_count(std::string_view value) {
+    std::optional<std::uint64_t> number = whole_number(value);
+    if (!number) return refuse("--count needs a whole number from 0 on, not " + quoted(value));
+    result.options.count = *number;
+    return true;
+  }
+
+  bool take_file(std::string_view argument) {
+    if (file) {
+      return refuse("one file at a time: " + quoted(*file) + " and " + quoted(argument) +
+                    " (try --help)");
+    }
+    file = std::string(argument);
+    return true;
+  }
+
+  // One option with a value; false when `argument` is not one of them.
+  bool is_valued_option(std::string_view argument, std::string_view name) {
+    return argument == name || (argument.size() > name.size() && argument.starts_with(name) &&
+                                argument[name.size()] == '=');
+  }
+
+  void take(std::string_view argument) {
+    if (argument == "--help" || argument == "--version") {
+      if (!first_request) {
+        first_request = argument == "--help" ? CommandAction::HELP : CommandAction::VERSION;
+      }
+    } else if (argument == "--summary") {
+      result.options.summary = true;
+    } else if (is_valued_option(argument, "--layout")) {
+      if (auto value = value_of("--layout", argument)) take_layout(*value);
+    } else if (is_valued_option(argument, "--format")) {
+      if (auto value = value_of("--format", argument)) take_form(*value);
+    } else if (is_valued_option(argument, "--from")) {
+      if (auto value = value_of("--from", argument)) take_from(*value);
+    } else if (is_valued_option(argument, "--count")) {
+      if (auto value = value_of("--count", argument)) take_count(*value);
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      refuse("unknown argument " + quoted(argument) + " (try --help)");
+    } else {
+      take_file(argument);
+    }
+  }
+
+  // With every option valid: the file must be there and its layout known.
+  void check_file() {
+    if (!file) {
+      refuse("no file given (try --help)");
+      return;
+    }
+    result.options.file = *file;
+    if (layout_given) return;
+    std::optional<ShownLayout> layout = layout_of_file_name(*file);
+    if (!layout) {
+      refuse("cannot tell the layout of " + quoted(*file) + " from its name; give --layout " +
+             std::string(LAYOUT_CHOICES));
+      return;
+    }
+    result.options.layout = *layout;
+  }
+
+  CommandLine parse() {
+    bool options_ended = false;
+    while (next < arguments.size() && result.action != CommandAction::REFUSE) {
+      std::string_view argument = arguments[next++];
+      if (options_ended) {
+        take_file(argument);
+      } else if (argument == "--") {
+        options_ended = true;
+      } else {
+        take(argument);
+      }
+    }
+    if (result.action == CommandAction::REFUSE) return result;
+    if (first_request) {
+      result.action = *first_request;
+      return result;
+    }
+    check_file();
+    return result;
+  }
+};
+
+}  // namespace
+
+CommandLine parse_show_command_line(std::span<const std::string_view> arguments) {
+  Parser parser;
+  parser.arguments = arguments;
+  return parser.parse();
+}
+
+std::string_view layout_name(ShownLayout layout) {
+  for (const LayoutName& entry : LAYOUT_NAMES) {
+    if (entry.layout == layout) return entry.name;
+  }
+  return "";
+}
+
+std::optional<ShownLayout> layout_of_name(std::string_view name) {
+  for (const LayoutName& entry : LAYOUT_NAMES) {
+    if (entry.name == name) return entry.layout;
+  }
+  return std::nullopt;
+}
+
+std::optional<ShownLayout> layout_of_file_name(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (equal_folded(name, "PERSFILE")) return ShownLayout::PERSON_OLD;
+  if (equal_folded(name, "MARRFILE")) return ShownLayout::MARRIAGE_OLD;
+  if (ends_folded(name, ".PER")) return ShownLayout::PERSON_NEW;
+  if (ends_folded(name, ".MAR")) return ShownLayout::MARRIAGE_NEW;
+  return std::nullopt;
+}

@@ -1,0 +1,113 @@
+// show_records' command line: the layouts known from file names, the options in both
+// spellings, and every malformed call refused with its one line.
+#include "show/show_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CommandLine parse(std::vector<std::string_view> arguments) {
+  return parse_show_command_line(arguments);
+}
+
+TEST(ShowOptions, LayoutsAreKnownFromTheFileNameInAnyCase) {
+  struct Case {
+    std::string_view name;
+    std::optional<ShownLayout> layout;
+  } cases[] = {
+      {"PERSFILE", ShownLayout::PERSON_OLD},
+      {"data/persfile", ShownLayout::PERSON_OLD},
+      {"MarrFile", ShownLayout::MARRIAGE_OLD},
+      {"NEWDATA.PER", ShownLayout::PERSON_NEW},
+      {"/tmp/x/newdata.per", ShownLayout::PERSON_NEW},
+      {".PER", ShownLayout::PERSON_NEW},
+      {"NEWDATA.Mar", ShownLayout::MARRIAGE_NEW},
+      {"PERSFILE.bak", std::nullopt},
+      {"PERSFILE/", std::nullopt},
+      {"OLDPERSFILE", std::nullopt},
+      {"NEWDATA.PERS", std::nullopt},
+      {"PER", std::nullopt},
+      {"PERSFILE.PER/x", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(layout_of_file_name(c.name), c.layout) << c.name;
+}
+
+TEST(ShowOptions, OptionsTakeTheirValueAfterABlankOrAnEqualsSign) {
+  CommandLine command = parse({"--layout", "marriage-new", "--format=csv", "--from=3", "--count",
+                               "0", "--summary", "any.bin"});
+  ASSERT_EQ(command.action, CommandAction::RUN) << command.refusal;
+  EXPECT_EQ(command.options.file, "any.bin");
+  EXPECT_EQ(command.options.layout, ShownLayout::MARRIAGE_NEW);
+  EXPECT_EQ(command.options.form, OutputForm::CSV);
+  EXPECT_EQ(command.options.from, 3u);
+  EXPECT_EQ(command.options.count, 0u);
+  EXPECT_TRUE(command.options.summary);
+
+  CommandLine plain = parse({"NEW.PER"});
+  ASSERT_EQ(plain.action, CommandAction::RUN);
+  EXPECT_EQ(plain.options.layout, ShownLayout::PERSON_NEW);
+  EXPECT_EQ(plain.options.form, OutputForm::BLOCKS);
+  EXPECT_EQ(plain.options.from, 1u);
+  EXPECT_FALSE(plain.options.count.has_value());
+  EXPECT_FALSE(plain.options.summary);
+
+  // --layout wins over the name; "--" lets a file name start with "-".
+  CommandLine dashed = parse({"--layout=person-old", "--format", "jsonl", "--", "-x.MAR"});
+  ASSERT_EQ(dashed.action, CommandAction::RUN) << dashed.refusal;
+  EXPECT_EQ(dashed.options.file, "-x.MAR");
+  EXPECT_EQ(dashed.options.layout, ShownLayout::PERSON_OLD);
+  EXPECT_EQ(dashed.options.form, OutputForm::JSONL);
+  EXPECT_EQ(parse({"--from", "18446744073709551615", "PERSFILE"}).options.from,
+            18446744073709551615u);
+}
+
+TEST(ShowOptions, HelpAndVersionNeedNoFileAndTheFirstWins) {
+  EXPECT_EQ(parse({"--help"}).action, CommandAction::HELP);
+  EXPECT_EQ(parse({"--version"}).action, CommandAction::VERSION);
+  EXPECT_EQ(parse({"--version", "--help"}).action, CommandAction::VERSION);
+  EXPECT_EQ(parse({"PERSFILE", "--help"}).action, CommandAction::HELP);
+  EXPECT_EQ(parse({"--help", "--bogus"}).action, CommandAction::REFUSE);
+}
+
+TEST(ShowOptions, MalformedCallsAreRefusedWithOneLine) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::string_view refusal;
+  } cases[] = {
+      {{}, "no file given (try --help)"},
+      {{"--summary"}, "no file given (try --help)"},
+      {{"-x", "PERSFILE"}, "unknown argument '-x' (try --help)"},
+      {{"--layouts=person-old", "PERSFILE"},
+       "unknown argument '--layouts=person-old' (try --help)"},
+      {{"data.bin"},
+       "cannot tell the layout of 'data.bin' from its name; give --layout person-old, "
+       "person-new, marriage-old or marriage-new"},
+      {{"--layout", "PERSON-OLD", "x"},
+       "unknown layout 'PERSON-OLD'; the layouts are person-old, person-new, marriage-old or "
+       "marriage-new"},
+      {{"--format", "json", "PERSFILE"},
+       "unknown format 'json'; the formats are blocks, csv and jsonl"},
+      {{"PERSFILE", "--format"}, "--format needs a value (try --help)"},
+      {{"--from", "0", "PERSFILE"}, "--from needs a record number from 1 on, not '0'"},
+      {{"--from=", "PERSFILE"}, "--from needs a record number from 1 on, not ''"},
+      {{"--from", "-3", "PERSFILE"}, "--from needs a record number from 1 on, not '-3'"},
+      {{"--from", "+3", "PERSFILE"}, "--from needs a record number from 1 on, not '+3'"},
+      {{"--from", " 3", "PERSFILE"}, "--from needs a record number from 1 on, not ' 3'"},
+      {{"--from", "2x", "PERSFILE"}, "--from needs a record number from 1 on, not '2x'"},
+      {{"--from", "18446744073709551616", "PERSFILE"},
+       "--from needs a record number from 1 on, not '18446744073709551616'"},
+      {{"--count", "-1", "PERSFILE"}, "--count needs a whole number from 0 on, not '-1'"},
+      {{"--count", "1.5", "PERSFILE"}, "--count needs a whole number from 0 on, not '1.5'"},
+      {{"A.PER", "B.PER"}, "one file at a time: 'A.PER' and 'B.PER' (try --help)"},
+  };
+  for (const Case& c : cases) {
+    CommandLine command = parse(c.arguments);
+    EXPECT_EQ(command.action, CommandAction::REFUSE) << c.refusal;
+    EXPECT_EQ(command.refusal, c.refusal);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// show_records' values: the old numbers as their shortest decimals, the integers, and
+// texts from code page 437 to UTF-8 as the screen shows them.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+#include "program_run_fixture.h"
+#include "show/value_text.h"
+
+namespace {
+
+std::string mbf(std::initializer_list<int> bytes) {
+  std::string out;
+  append_mbf_decimal(out, bytes_of(bytes));
+  return out;
+}
+
+std::string text_of(std::string_view bytes) {
+  std::string out;
+  append_cp437_text(out, bytes);
+  return out;
+}
+
+TEST(ShowValues, OldNumbersAreTheirShortestDecimals) {
+  struct Case {
+    std::initializer_list<int> bytes;
+    const char* shown;
+  } cases[] = {
+      {{0x00, 0x00, 0x4C, 0x84, 0x20}, "12.75"},  // the fifth byte is not read
+      {{0x00, 0x00, 0xE0, 0x82}, "-3.5"},
+      {{0x00, 0x00, 0x00, 0x81}, "1"},
+      {{0x00, 0x40, 0x1A, 0x8B}, "1234"},
+      {{0x00, 0x00, 0x00, 0x80}, "0.5"},
+      {{0xCD, 0xCC, 0x4C, 0x7D}, "0.1"},
+      {{0x00, 0x00, 0x00, 0x00}, "0"},
+      {{0x12, 0x34, 0xD6, 0x00}, "0"},  // exponent byte 0: 0 whatever the rest holds
+      {{0xFF, 0xFF, 0xFF, 0x01}, "0"},  // so are 1 and 2
+      {{0xFF, 0xFF, 0xFF, 0x02}, "0"},
+      {{0x00, 0x00, 0x00, 0x03}, "1.1754944e-38"},  // the smallest that is not 0
+      {{0xFF, 0xFF, 0xFF, 0xFF}, "-1.7014117e+38"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mbf(c.bytes), c.shown);
+}
+
+TEST(ShowValues, EveryExponentAndSignReadsBackToTheSameSingle) {
+  for (int exponent = 0; exponent < 256; ++exponent) {
+    for (int high : {0x00, 0x2A, 0x7F, 0x80, 0xD5, 0xFF}) {
+      std::string bytes = bytes_of({0x5A, 0xA5, high, exponent});
+      std::string shown;
+      append_mbf_decimal(shown, bytes);
+      float read_back = -1;
+      auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), read_back);
+      ASSERT_EQ(error, std::errc()) << shown;
+      ASSERT_EQ(end, shown.data() + shown.size()) << shown;
+      if (exponent < 3) {
+        ASSERT_EQ(shown, "0");
+        continue;
+      }
+      std::uint32_t bits = std::bit_cast<std::uint32_t>(read_back);
+      ASSERT_EQ(bits >> 31, static_cast<std::uint32_t>(high) >> 7) << shown;
+      ASSERT_EQ((bits >> 23) & 0xFF, static_cast<std::uint32_t>(exponent - 2)) << shown;
+      ASSERT_EQ(bits & 0x7FFFFF, ((high & 0x7Fu) << 16) | 0xA55Au) << shown;
+    }
+  }
+}
+
+TEST(ShowValues, IntegersAreWholeNumbers) {
+  std::string out;
+  append_int16_decimal(out, bytes_of({0xFE, 0xFF}));
+  out += ' ';
+  append_int16_decimal(out, bytes_of({0x00, 0x80}));
+  out += ' ';
+  append_int32_decimal(out, bytes_of({0xC9, 0xA6, 0x2F, 0x01}));
+  out += ' ';
+  append_int32_decimal(out, bytes_of({0x00, 0x00, 0x00, 0x80}));
+  EXPECT_EQ(out, "-2 -32768 19900105 -2147483648");
+}
+
+TEST(ShowValues, TextsShowAsTheScreenDoes) {
+  struct Case {
+    std::string bytes;
+    const char* shown;
+  } cases[] = {
+      {"ANNA" + spaces(16), "ANNA"},
+      {"  05-jan-1990", "  05-jan-1990"},  // leading blanks stay
+      {zeros(20), ""},
+      {"AB" + zeros(3) + "C" + zeros(2) + " ", "ABC"},
+      {bytes_of({0x01, 0x07, 0x0A, 0x0D, 0x1B, 0x1F, 0x7F}),
+       "\u263A\u2022\u25D9\u266A\u2190\u25BC\u2302"},
+      {bytes_of({0x81, 0x9A, 0xE1, 0xCD, 0xB0}), "\u00FC\u00DC\u00DF\u2550\u2591"},
+      {"A" + bytes_of({0xFF, 0xFF}), "A"},  // 255 shows as a blank
+      {"A" + bytes_of({0xFF}) + "B", "A B"},
+      {"\"a,b\\c\"", "\"a,b\\c\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(text_of(c.bytes), c.shown) << c.bytes;
+}
+
+TEST(ShowValues, TextsAppendToWhatIsThere) {
+  std::string out = "x  ";
+  append_cp437_text(out, "   ");
+  EXPECT_EQ(out, "x  ");  // only the text's own trailing blanks go
+}
+
+}  // namespace
