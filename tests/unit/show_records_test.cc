@@ -1,0 +1,316 @@
+// show_records as a whole program: small files of all four layouts whose values are
+// written out by hand, the selection of records, the summary, and every way a run can
+// fail (a missing file, a directory, a full or closed output, bad arguments).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "program_run_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Run {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs show_records with `arguments` (shell words) in the current directory.
+Run show(const std::string& arguments) {
+  std::string command =
+      std::string("'") + SHOW_RECORDS_PATH + "' " + arguments + " >out.txt 2>err.txt";
+  int wait_status = std::system(command.c_str());
+  return {WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, file_bytes("out.txt"),
+          file_bytes("err.txt")};
+}
+
+std::string padded(std::string text, int width) {
+  text.resize(static_cast<std::size_t>(width), ' ');
+  return text;
+}
+
+// An old person record: a negative number, a zero exponent, a lower-case date, control
+// codes and zero bytes in texts, code page 437 letters, quotes, a comma and a backslash.
+std::string old_person_record() {
+  std::string r = zeros(256);
+  r = patched(r, 0, bytes_of({0x00, 0x00, 0xE0, 0x82, 0x55}));  // -3.5; the 5th byte unread
+  r = patched(r, 5, padded("SMITH", 20));
+  r = patched(r, 25, "ANNA" + zeros(1) + " MARIA\x01");
+  r = patched(r, 55, "F ");
+  r = patched(r, 57, bytes_of({0x01, 0x02, 0x03, 0x04, 0x05}));
+  r = patched(r, 62, bytes_of({0x00, 0x00, 0x4C, 0x84, 0x20}));  // 12.75
+  r = patched(r, 67, bytes_of({0x12, 0x34, 0x56, 0x00, 0x20}));  // exponent 0: 0
+  r = patched(r, 72, "05-jan-1990");
+  r = patched(r, 83, padded("SAY \"HI\"", 18));
+  r = patched(r, 101, padded("a,b\\c", 16));
+  r = patched(r, 117, padded("M\x9aNCHEN", 16));
+  r = patched(r, 133, " 5/Feb/1891");
+  r = patched(r, 178, spaces(16));
+  r = patched(r, 194, "\x0d\x0a");
+  r[255] = 'Z';  // in no field
+  return r;
+}
+
+const char OLD_PERSON_JSON[] =
+    "{\"record\":1,\"o01_number\":-3.5,\"o02_text\":\"SMITH\",\"o03_text\":\"ANNA MARIA\u263A\","
+    "\"o04_sex\":\"F\",\"o05\":\"\u263A\u263B\u2665\u2666\u2663\",\"o06_number\":12.75,"
+    "\"o07_number\":0,\"o08_date\":\"05-jan-1990\",\"o09_text\":\"SAY \\\"HI\\\"\","
+    "\"o10_text\":\"a,b\\\\c\",\"o11_text\":\"M\u00DCNCHEN\",\"o12_date\":\" 5/Feb/1891\","
+    "\"o13_text\":\"\",\"o14_text\":\"\",\"o15_text\":\"\",\"o16\":\"\u266A\u25D9\","
+    "\"o17\":\"\",\"o18\":\"\",\"o19\":\"\"}\n";
+
+std::string new_person_record() {
+  std::string r = zeros(150);
+  r = patched(r, 0, bytes_of({0x05, 0x00}));
+  r = patched(r, 2, padded("SMITH", 20));
+  r = patched(r, 22, padded("ANNA", 25));
+  r = patched(r, 47, "F ");
+  r = patched(r, 49, bytes_of({0xC9, 0xA6, 0x2F, 0x01}));  // 19900105
+  r = patched(r, 68, padded("\x0d\x0a", 20));
+  r = patched(r, 88, bytes_of({0xFF, 0xFF, 0xFF, 0xFF}));
+  r = patched(r, 92, spaces(15));
+  r = patched(r, 107, spaces(15));
+  r = patched(r, 122, padded("X", 18));
+  r = patched(r, 140, bytes_of({0xFE, 0xFF, 0x00, 0x80, 0x1E, 0x00}));  // -2, -32768, 30
+  return r;
+}
+
+const char NEW_PERSON_JSON[] =
+    "{\"record\":1,\"n01_text_length\":5,\"n02_text\":\"SMITH\",\"n03_text\":\"ANNA\","
+    "\"n04_sex\":\"F\",\"n05_date\":19900105,\"n06_text\":\"\",\"n07_text\":\"\u266A\u25D9\","
+    "\"n08_date\":-1,\"n09_text\":\"\",\"n10_blank\":\"\",\"n11_text\":\"X\","
+    "\"n12_number\":-2,\"n13_number\":-32768,\"n14_text_length\":30,\"n15_zero\":0,"
+    "\"n16_zero\":0}\n";
+
+std::string old_marriage_record() {
+  std::string r = zeros(128);
+  r = patched(r, 0, bytes_of({0x00, 0x00, 0x00, 0x81, 0x00}));   // 1
+  r = patched(r, 5, bytes_of({0x00, 0x00, 0x80, 0x81, 0xFF}));   // -1
+  r = patched(r, 10, bytes_of({0xFF, 0xFF, 0xFF, 0x02, 0xFF}));  // exponent 2: 0
+  r = patched(r, 15, "?????");
+  r = patched(r, 20, "05 JAN 1990");
+  r = patched(r, 31, padded("STOCKTON ON TEES", 18));
+  r = patched(r, 65, padded("REV. \x0b", 16));
+  r = patched(r, 81, padded("WITNESSES: \xe1", 45));
+  r = patched(r, 126, "QQ");
+  return r;
+}
+
+const char OLD_MARRIAGE_JSON[] =
+    "{\"record\":1,\"o01_number\":1,\"o02_number\":-1,\"o03_number\":0,\"o04\":\"?????\","
+    "\"o05_date\":\"05 JAN 1990\",\"o06_text\":\"STOCKTON ON TEES\",\"o07_text\":\"\","
+    "\"o08_text\":\"REV. \u2642\",\"o09_text\":\"WITNESSES: \u00DF\"}\n";
+
+std::string new_marriage_record() {
+  std::string r = zeros(125);
+  r = patched(r, 0, bytes_of({0xD2, 0x04, 0xFF, 0x7F, 0x00, 0x00}));  // 1234, 32767, 0
+  r = patched(r, 6, bytes_of({0x65, 0xA6, 0x2F, 0x01}));              // 19900005
+  r = patched(r, 10, spaces(25));
+  r = patched(r, 35, padded("HALIFAX", 25));
+  r = patched(r, 60, padded("\x7f", 25));
+  r = patched(r, 85,
+              padded("\xff\xff"
+                     "END\xff",
+                     35));
+  return r;
+}
+
+const char NEW_MARRIAGE_JSON[] =
+    "{\"record\":1,\"n01_number\":1234,\"n02_number\":32767,\"n03_number\":0,"
+    "\"n04_date\":19900005,\"n05_blank\":\"\",\"n06_text\":\"HALIFAX\","
+    "\"n07_text\":\"\u2302\",\"n08_text\":\"  END\"}\n";
+
+TEST(ShowRecords, EachLayoutShowsItsFieldsByName) {
+  struct Case {
+    const char* name;
+    std::string record;
+    const char* json;
+  } cases[] = {
+      {"PERSFILE", old_person_record(), OLD_PERSON_JSON},
+      {"NEWDATA.PER", new_person_record(), NEW_PERSON_JSON},
+      {"marrfile", old_marriage_record(), OLD_MARRIAGE_JSON},
+      {"newdata.mar", new_marriage_record(), NEW_MARRIAGE_JSON},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file_bytes(c.name, c.record);
+    Run run = show(std::string("--format jsonl ") + c.name);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, c.json);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(ShowRecords, APartialLastRecordIsNamedAndLeftOut) {
+  TempDir dir;
+  write_file_bytes("NEWDATA.MAR", new_marriage_record() + new_marriage_record() + "tail");
+  Run run = show("--format csv NEWDATA.MAR");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "record,n01_number,n02_number,n03_number,n04_date,n05_blank,n06_text,n07_text,"
+            "n08_text\r\n"
+            "1,1234,32767,0,19900005,,HALIFAX,\u2302,  END\r\n"
+            "2,1234,32767,0,19900005,,HALIFAX,\u2302,  END\r\n");
+  EXPECT_EQ(run.err,
+            "show_records: NEWDATA.MAR: the last 4 bytes are a partial record (records are "
+            "125 bytes); left out\n");
+
+  Run summary = show("--summary NEWDATA.MAR");
+  EXPECT_EQ(summary.status, 0);
+  EXPECT_EQ(summary.out,
+            "  layout         marriage-new\n"
+            "  record_length  125\n"
+            "  records        2\n"
+            "  partial_bytes  4\n");
+  EXPECT_EQ(summary.err, "");
+}
+
+TEST(ShowRecords, BlocksShowOneRecordAtATime) {
+  TempDir dir;
+  write_file_bytes("OUT.PER", new_person_record() + patched(new_person_record(), 2, "JONES"));
+  Run run = show("--from 2 --count 1 OUT.PER");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "record 2\n"
+            "  n01_text_length  5\n"
+            "  n02_text         JONES\n"
+            "  n03_text         ANNA\n"
+            "  n04_sex          F\n"
+            "  n05_date         19900105\n"
+            "  n06_text\n"
+            "  n07_text         \u266A\u25D9\n"
+            "  n08_date         -1\n"
+            "  n09_text\n"
+            "  n10_blank\n"
+            "  n11_text         X\n"
+            "  n12_number       -2\n"
+            "  n13_number       -32768\n"
+            "  n14_text_length  30\n"
+            "  n15_zero         0\n"
+            "  n16_zero         0\n"
+            "\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(ShowRecords, FromAndCountSelectRecords) {
+  TempDir dir;
+  std::string file;
+  for (int n = 1; n <= 5; ++n) file += patched(new_person_record(), 0, bytes_of({n, 0}));
+  write_file_bytes("F.PER", file);
+  struct Case {
+    const char* options;
+    const char* lengths;
+    const char* err;
+  } cases[] = {
+      {"", "1 2 3 4 5", ""},
+      {"--from 4", "4 5", ""},
+      {"--from 2 --count 2", "2 3", ""},
+      {"--count 0", "", ""},
+      {"--from=5 --count=9", "5", ""},
+      {"--from 6", "", "show_records: F.PER has 5 records; none from record 6 on\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    Run run = show(std::string("--format csv ") + c.options + " F.PER");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, c.err);
+    std::string lengths;
+    for (std::size_t at = run.out.find("\r\n"); at + 2 < run.out.size();
+         at = run.out.find("\r\n", at + 2)) {
+      std::size_t comma = run.out.find(',', run.out.find(',', at) + 1);
+      if (!lengths.empty()) lengths += ' ';
+      lengths += run.out.substr(run.out.find(',', at) + 1, comma - run.out.find(',', at) - 1);
+    }
+    EXPECT_EQ(lengths, c.lengths) << run.out;
+  }
+}
+
+TEST(ShowRecords, TheLayoutOptionReadsAnyName) {
+  TempDir dir;
+  write_file_bytes("copy.bin", old_marriage_record());
+  Run run = show("--layout marriage-old --format jsonl copy.bin");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, OLD_MARRIAGE_JSON);
+  // A pipe reads like a file.
+  Run piped = show("--layout marriage-old --format jsonl /dev/stdin <copy.bin");
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.out, OLD_MARRIAGE_JSON);
+}
+
+TEST(ShowRecords, FilesThatCannotBeReadGiveTheSystemsReason) {
+  TempDir dir;
+  std::filesystem::create_directory("folder.PER");
+  struct Case {
+    const char* arguments;
+    const char* err;
+  } cases[] = {
+      {"missing.PER", "show_records: missing.PER: No such file or directory\n"},
+      {"nodir/PERSFILE", "show_records: nodir/PERSFILE: No such file or directory\n"},
+      {"folder.PER", "show_records: folder.PER: Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    Run run = show(c.arguments);
+    EXPECT_EQ(run.status, 1) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+TEST(ShowRecords, AnOutputThatCannotBeWrittenIsAFailure) {
+  TempDir dir;
+  write_file_bytes("NEWDATA.PER", new_person_record());
+  std::string command = std::string("'") + SHOW_RECORDS_PATH + "' NEWDATA.PER >/dev/full 2>err.txt";
+  int wait_status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(wait_status), 1);
+  EXPECT_EQ(file_bytes("err.txt"),
+            "show_records: cannot write the output: No space left on device\n");
+
+  // A reader that stops early (head) ends the run quietly, with status 1.
+  std::string many;
+  for (int n = 0; n < 4000; ++n) many += new_person_record();
+  write_file_bytes("MANY.PER", many);
+  command = std::string("( '") + SHOW_RECORDS_PATH +
+            "' MANY.PER 2>err.txt; echo $? >status.txt ) | head -c 10 >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(file_bytes("status.txt"), "1\n");
+  EXPECT_EQ(file_bytes("err.txt"), "");
+}
+
+TEST(ShowRecords, HelpVersionAndRefusals) {
+  TempDir dir;
+  Run help = show("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("show_records - ", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("show_records(1)"), std::string::npos);
+  for (std::size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    EXPECT_LE(end - start, 79u) << help.out.substr(start, end - start);
+  }
+  Run version = show("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("show_records ") + CONVERT_VERSION + "\n");
+
+  struct Case {
+    const char* arguments;
+    const char* err;
+  } cases[] = {
+      {"", "show_records: no file given (try --help)\n"},
+      {"-x NEWDATA.PER", "show_records: unknown argument '-x' (try --help)\n"},
+      {"--from 0 NEWDATA.PER", "show_records: --from needs a record number from 1 on, not '0'\n"},
+      {"data.bin",
+       "show_records: cannot tell the layout of 'data.bin' from its name; give --layout "
+       "person-old, person-new, marriage-old or marriage-new\n"},
+  };
+  for (const Case& c : cases) {
+    Run run = show(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+}  // namespace
