@@ -33,6 +33,7 @@ TERMINAL_BYTES_GOAL = 64 * 1024
 MEMORY_GOAL_KIB = 8 * 1024
 MEMORY_GROWTH_GOAL = 0.10
 MICRO_GOAL_NS = 500  # "well under a microsecond"
+SHOW_CSV_GOAL_SECONDS = 1.0  # a million person records to CSV "in about a second"
 
 PROGRAMS = [
     {
@@ -234,6 +235,30 @@ def run_terminal(program, binary, directory, count, deadline_seconds=900):
             "prompt_fallbacks": fallbacks}
 
 
+# ---------------------------------------------------------------- show_records
+
+def run_show_csv(binary, directory, count):
+    """show_records of the whole old person file as CSV into a file beside it."""
+    out = os.path.join(directory, "show.csv")
+    seconds, status, peak = timed_command([binary, "--format", "csv", "PERSFILE"], directory,
+                                          b"", out)
+    with open(out, "rb") as f:
+        rows = sum(chunk.count(b"\r\n") for chunk in iter(lambda: f.read(1 << 20), b""))
+    if status != 0 or rows != count + 1:
+        raise BenchFailure("show_records wrote %d CSV rows for %d records (status %d)" %
+                           (rows, count, status))
+    return {"seconds": seconds, "peak_kib": peak, "output_bytes": os.path.getsize(out)}
+
+
+def measure_show_csv(binary, directory, count, runs):
+    run_show_csv(binary, directory, count)  # warms the page cache
+    samples = [run_show_csv(binary, directory, count) for _ in range(runs)]
+    remove(os.path.join(directory, "show.csv"))
+    return {"seconds": statistics.median(s["seconds"] for s in samples),
+            "peak_kib": max(s["peak_kib"] for s in samples),
+            "output_bytes": samples[0]["output_bytes"]}
+
+
 # ---------------------------------------------------------------- counts per record
 
 # The functions of one turn whose inclusive instruction counts the table breaks down.
@@ -386,6 +411,7 @@ def main():
     if not os.access(TIME_TOOL, os.X_OK):
         raise BenchFailure(TIME_TOOL + " is needed for the peak memory (package: time)")
     binaries = {p["name"]: os.path.abspath(os.path.join(args.build, p["name"])) for p in PROGRAMS}
+    binaries["show_records"] = os.path.abspath(os.path.join(args.build, "show_records"))
     for name, path in binaries.items():
         if not os.access(path, os.X_OK):
             raise BenchFailure("%s is not built at %s (make release)" % (name, path))
@@ -395,7 +421,7 @@ def main():
     io_floor = os.path.abspath(os.path.join(args.build, "bench", "io_floor"))
     if not os.access(io_floor, os.X_OK):
         io_floor = None
-    rows, verdicts, notes = [], [], []
+    rows, verdicts, notes, show_rows = [], [], [], []
     memory = {}
     for count in (args.small, args.records):
         directory = os.path.join(args.out, "r%d" % count)
@@ -428,6 +454,15 @@ def main():
                                          "%d B" % result["terminal_bytes"],
                                          result["terminal_bytes"] <= TERMINAL_BYTES_GOAL))
             print("  measured %s at %d records" % (program["name"], count), file=sys.stderr)
+        shown = measure_show_csv(binaries["show_records"], directory, count, args.runs)
+        show_rows.append([count, shown["seconds"], count / shown["seconds"],
+                          shown["output_bytes"], shown["peak_kib"]])
+        memory.setdefault(("show_records", "csv"), {})[count] = shown["peak_kib"]
+        if count == args.records:
+            verdicts.append(("show_records csv of %d person records <= %.1f s" %
+                             (count, SHOW_CSV_GOAL_SECONDS), "%.3f s" % shown["seconds"],
+                             shown["seconds"] <= SHOW_CSV_GOAL_SECONDS))
+        print("  measured show_records at %d records" % count, file=sys.stderr)
 
     for (name, mode), peaks in memory.items():
         small, large = peaks[args.small], peaks[args.records]
@@ -445,6 +480,12 @@ def main():
     for r in rows:
         print("%-17s %-11s %8d %9.3f %11.0f %9.3f %7.3f %9d %10s" % (
             r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], "-" if r[8] is None else r[8]))
+
+    print()
+    print("show_records --format csv PERSFILE (old person records to a file):")
+    print("  %8s %9s %11s %12s %9s" % ("records", "wall s", "records/s", "CSV bytes", "peak KiB"))
+    for r in show_rows:
+        print("  %8d %9.3f %11.0f %12d %9d" % tuple(r))
 
     if not args.no_counts:
         for tool, figures in (("valgrind", "instruction"), ("strace", "system-call")):

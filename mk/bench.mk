@@ -2,7 +2,7 @@
 .PHONY: bench microbench
 
 # Only what the bench runs: a test that does not build must not stop a benchmark.
-BENCH_TARGETS = person_convert marriage_convert micro_bench io_floor make_sample_files
+BENCH_TARGETS = person_convert marriage_convert show_records micro_bench io_floor make_sample_files
 
 bench: ## Time both programs against the dd floor, with verdicts
 	scripts/install-deps

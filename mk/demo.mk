@@ -27,10 +27,10 @@ define run_demo
 endef
 
 # Only what the demo runs: the whole Release tree (tests and benchmarks too) takes
-# minutes on a fresh clone, these three targets a fraction of that.
-programs: ## Build only the two programs and make_sample_files
+# minutes on a fresh clone, these four targets a fraction of that.
+programs: ## Build only the three programs and make_sample_files
 	cmake --preset release >/dev/null
-	cmake --build --preset release --target person_convert marriage_convert make_sample_files
+	cmake --build --preset release --target person_convert marriage_convert show_records make_sample_files
 
 demo-files: programs
 	rm -rf $(DEMO_DIR)

@@ -40,9 +40,9 @@ struct RecordForm {
   std::size_t name_width = 0;           // the widest field name, for the blocks
 };
 
-RecordForm make_record_form(OutputForm form, const LayoutDescription& layout) {
+RecordForm make_record_form(OutputForm form, const RecordLayout& layout) {
   RecordForm shape{form, {RECORD_COLUMN}, {}, 0};
-  for (const ShownField& field : layout.fields) {
+  for (const FieldPlace& field : layout.fields) {
     shape.names.push_back(field.name);
     shape.name_width = std::max(shape.name_width, field.name.size());
   }
@@ -92,7 +92,7 @@ void append_summary(std::string& out, OutputForm form, ShownLayout layout,
   }
 }
 
-void show_records(const ShowOptions& options, const LayoutDescription& layout, RecordSource& source,
+void show_records(const ShowOptions& options, const RecordLayout& layout, RecordSource& source,
                   OutputStream& out) {
   RecordForm shape = make_record_form(options.form, layout);
   if (options.form == OutputForm::CSV) append_csv_header(out.buffer, shape.names);
@@ -141,8 +141,9 @@ bool report_output(const OutputStream& out) {
 }  // namespace
 
 int run_show_records(const ShowOptions& options) {
-  LayoutDescription layout = describe_layout(options.layout);
-  RecordSource source = open_record_source(options.file, layout.record_length);
+  const RecordLayout& layout = record_layout_of(options.layout);
+  auto record_length = static_cast<std::size_t>(layout.length);
+  RecordSource source = open_record_source(options.file, record_length);
   if (source.file == nullptr) {
     tell(options.file + ": " + std::strerror(source.error));
     return 1;
@@ -152,7 +153,7 @@ int run_show_records(const ShowOptions& options) {
     while (next_record(source)) {
     }
     if (source.error == 0) {
-      append_summary(out.buffer, options.form, options.layout, layout.record_length, source);
+      append_summary(out.buffer, options.form, options.layout, record_length, source);
     }
   } else {
     show_records(options, layout, source, out);

@@ -38,7 +38,7 @@ Formatting format_page(const std::string& page, const std::string& locale) {
 }
 
 TEST(ManPages, FormatWithoutWarnings) {
-  for (const char* name : {"person_convert.1", "marriage_convert.1"}) {
+  for (const char* name : {"person_convert.1", "marriage_convert.1", "show_records.1"}) {
     std::filesystem::path page = std::filesystem::path(SOURCE_DIR) / "docs" / name;
     ASSERT_TRUE(std::filesystem::exists(page)) << page;
     for (const char* locale : {"C", "C.UTF-8"}) {

@@ -12,14 +12,14 @@
 
 namespace {
 
-struct Run {
+struct Shown {
   int status;
   std::string out;
   std::string err;
 };
 
 // Runs show_records with `arguments` (shell words) in the current directory.
-Run show(const std::string& arguments) {
+Shown show(const std::string& arguments) {
   std::string command =
       std::string("'") + SHOW_RECORDS_PATH + "' " + arguments + " >out.txt 2>err.txt";
   int wait_status = std::system(command.c_str());
@@ -138,7 +138,7 @@ TEST(ShowRecords, EachLayoutShowsItsFieldsByName) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     write_file_bytes(c.name, c.record);
-    Run run = show(std::string("--format jsonl ") + c.name);
+    Shown run = show(std::string("--format jsonl ") + c.name);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, c.json);
     EXPECT_EQ(run.err, "");
@@ -148,7 +148,7 @@ TEST(ShowRecords, EachLayoutShowsItsFieldsByName) {
 TEST(ShowRecords, APartialLastRecordIsNamedAndLeftOut) {
   TempDir dir;
   write_file_bytes("NEWDATA.MAR", new_marriage_record() + new_marriage_record() + "tail");
-  Run run = show("--format csv NEWDATA.MAR");
+  Shown run = show("--format csv NEWDATA.MAR");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "record,n01_number,n02_number,n03_number,n04_date,n05_blank,n06_text,n07_text,"
@@ -159,7 +159,7 @@ TEST(ShowRecords, APartialLastRecordIsNamedAndLeftOut) {
             "show_records: NEWDATA.MAR: the last 4 bytes are a partial record (records are "
             "125 bytes); left out\n");
 
-  Run summary = show("--summary NEWDATA.MAR");
+  Shown summary = show("--summary NEWDATA.MAR");
   EXPECT_EQ(summary.status, 0);
   EXPECT_EQ(summary.out,
             "  layout         marriage-new\n"
@@ -172,7 +172,7 @@ TEST(ShowRecords, APartialLastRecordIsNamedAndLeftOut) {
 TEST(ShowRecords, BlocksShowOneRecordAtATime) {
   TempDir dir;
   write_file_bytes("OUT.PER", new_person_record() + patched(new_person_record(), 2, "JONES"));
-  Run run = show("--from 2 --count 1 OUT.PER");
+  Shown run = show("--from 2 --count 1 OUT.PER");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "record 2\n"
@@ -215,7 +215,7 @@ TEST(ShowRecords, FromAndCountSelectRecords) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
-    Run run = show(std::string("--format csv ") + c.options + " F.PER");
+    Shown run = show(std::string("--format csv ") + c.options + " F.PER");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, c.err);
     std::string lengths;
@@ -232,11 +232,11 @@ TEST(ShowRecords, FromAndCountSelectRecords) {
 TEST(ShowRecords, TheLayoutOptionReadsAnyName) {
   TempDir dir;
   write_file_bytes("copy.bin", old_marriage_record());
-  Run run = show("--layout marriage-old --format jsonl copy.bin");
+  Shown run = show("--layout marriage-old --format jsonl copy.bin");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, OLD_MARRIAGE_JSON);
   // A pipe reads like a file.
-  Run piped = show("--layout marriage-old --format jsonl /dev/stdin <copy.bin");
+  Shown piped = show("--layout marriage-old --format jsonl /dev/stdin <copy.bin");
   EXPECT_EQ(piped.status, 0);
   EXPECT_EQ(piped.out, OLD_MARRIAGE_JSON);
 }
@@ -253,7 +253,7 @@ TEST(ShowRecords, FilesThatCannotBeReadGiveTheSystemsReason) {
       {"folder.PER", "show_records: folder.PER: Is a directory\n"},
   };
   for (const Case& c : cases) {
-    Run run = show(c.arguments);
+    Shown run = show(c.arguments);
     EXPECT_EQ(run.status, 1) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
     EXPECT_EQ(run.err, c.err);
@@ -282,7 +282,7 @@ TEST(ShowRecords, AnOutputThatCannotBeWrittenIsAFailure) {
 
 TEST(ShowRecords, HelpVersionAndRefusals) {
   TempDir dir;
-  Run help = show("--help");
+  Shown help = show("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("show_records - ", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("show_records(1)"), std::string::npos);
@@ -290,7 +290,7 @@ TEST(ShowRecords, HelpVersionAndRefusals) {
        start = end + 1) {
     EXPECT_LE(end - start, 79u) << help.out.substr(start, end - start);
   }
-  Run version = show("--version");
+  Shown version = show("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("show_records ") + CONVERT_VERSION + "\n");
 
@@ -306,7 +306,7 @@ TEST(ShowRecords, HelpVersionAndRefusals) {
        "person-old, person-new, marriage-old or marriage-new\n"},
   };
   for (const Case& c : cases) {
-    Run run = show(c.arguments);
+    Shown run = show(c.arguments);
     EXPECT_EQ(run.status, 2) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
     EXPECT_EQ(run.err, c.err);
