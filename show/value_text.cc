@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "platform/cp437_glyphs.h"
+#include "terminal/cp437_glyphs.h"
 #include "records/values.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437_glyphs.h"
+#include "terminal/cp437_glyphs.h"
 #include "records/values.h"
 #include "show/record_source.h"
 #include "show/shown_layout.h"
