@@ -76,27 +76,30 @@ std::string help_text(const ProgramInfo& info) {
   return text;
 }
 
-std::string version_text(const ProgramInfo& info) {
-  return std::string(info.name) + " " + CONVERT_VERSION + "\n";
+int refuse_argument(const ProgramInfo& info, std::string_view argument) {
+  say_on_stderr(info.name, "unknown argument '" + std::string(argument) + "' (try --help)");
+  return EXIT_STATUS_USAGE;
+}
+
+}  // namespace
+
+std::string version_text(const char* name) {
+  return std::string(name) + " " + CONVERT_VERSION + "\n";
 }
 
 // A help text that could not be written (a closed or full standard output) is a failure,
 // not a success.
-int print_to_stdout(const std::string& text) {
+int print_to_stdout(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) return EXIT_STATUS_FAILED;
   return EXIT_STATUS_NORMAL;
 }
 
-int refuse_argument(const ProgramInfo& info, std::string_view argument) {
-  std::string line =
-      std::string(info.name) + ": unknown argument '" + std::string(argument) + "' (try --help)\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
+void say_on_stderr(const char* name, std::string_view line) {
+  std::string text = std::string(name) + ": " + std::string(line) + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
-  return EXIT_STATUS_USAGE;
 }
-
-}  // namespace
 
 std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo& info) {
   if (argc <= 1) return std::nullopt;
@@ -108,5 +111,5 @@ std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo&
     }
   }
   if (std::string_view(argv[1]) == HELP_OPTION) return print_to_stdout(help_text(info));
-  return print_to_stdout(version_text(info));
+  return print_to_stdout(version_text(info.name));
 }

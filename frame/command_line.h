@@ -3,6 +3,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 // What the help of one program says that the other's does not; the rest is shared.
 struct ProgramInfo {
@@ -16,3 +18,10 @@ struct ProgramInfo {
 // Handles the arguments: the exit status when the program is to end at once (after
 // --help, --version or an unknown argument), nothing when the run is to go ahead.
 std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo& info);
+
+// The pieces of it that a program with options of its own shares with the others: the
+// version line ("show_records 1.0.0"), the printing of help or version (status 0, or 1
+// when standard output cannot take it) and one line "NAME: LINE" on standard error.
+std::string version_text(const char* name);
+int print_to_stdout(std::string_view text);
+void say_on_stderr(const char* name, std::string_view line);

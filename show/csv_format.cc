@@ -5,12 +5,18 @@
 namespace {
 
 constexpr std::string_view CSV_LINE_END = "\r\n";
-constexpr std::string_view CSV_SPECIAL = ",\"\r\n";
+// Whether the cell must be quoted: it holds a comma, a quote or a line end.
+bool needs_quotes(std::string_view cell) {
+  for (char c : cell) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
 
 }  // namespace
 
 void append_csv_cell(std::string& out, std::string_view cell) {
-  if (cell.find_first_of(CSV_SPECIAL) == std::string_view::npos) {
+  if (!needs_quotes(cell)) {
     out += cell;
     return;
   }
@@ -33,7 +39,12 @@ void append_csv_header(std::string& out, std::span<const std::string_view> names
 void append_csv_row(std::string& out, std::span<const FieldValue> values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) out += ',';
-    append_csv_cell(out, values[i].text);
+    // Numbers never need quotes.
+    if (values[i].is_number) {
+      out += values[i].text;
+    } else {
+      append_csv_cell(out, values[i].text);
+    }
   }
   out += CSV_LINE_END;
 }

@@ -1,24 +1,22 @@
 // show_records: shows what any of the four record files holds, field by field, for
 // people (blocks) and for tools (CSV, JSON lines).
 #include <csignal>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "errors/failures.h"
+#include "frame/command_line.h"
 #include "show/show_options.h"
 #include "show/show_run.h"
-
-#ifndef CONVERT_VERSION
-#define CONVERT_VERSION "unknown"
-#endif
 
 namespace {
 
 constexpr std::string_view HELP_TEXT =
     "show_records - show the records of an old or new person or marriage file\n"
     "\n"
-    "Usage: show_records [--layout L] [--format F] [--from N] [--count K] [--summary] FILE\n"
+    "Usage: show_records [--layout L] [--format F] [--from N] [--count K]\n"
+    "                    [--summary] FILE\n"
     "       show_records --help | --version\n"
     "\n"
     "  --layout L   person-old (persfile, 256 bytes), person-new (.PER, 150),\n"
@@ -37,25 +35,10 @@ constexpr std::string_view HELP_TEXT =
     "left out, trailing blanks removed). A partial record at the end is left out and\n"
     "named on standard error.\n"
     "\n"
-    "Exit status: 0 when everything asked for was shown, 1 when the file could not be\n"
-    "read or the output could not be written, 2 for a bad argument.\n"
+    "Exit status: 0 when everything asked for was shown, 1 when the file could not\n"
+    "be read or the output could not be written, 2 for a bad argument.\n"
     "\n"
     "The manual page show_records(1) describes the formats and every field.\n";
-
-constexpr int STATUS_FAILED = 1;
-constexpr int STATUS_USAGE = 2;
-
-int print(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : STATUS_FAILED;
-}
-
-int refuse(const std::string& line) {
-  std::string text = "show_records: " + line + "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-  return STATUS_USAGE;
-}
 
 }  // namespace
 
@@ -66,13 +49,22 @@ int main(int argc, char** argv) {
   CommandLine command = parse_show_command_line(arguments);
   switch (command.action) {
     case CommandAction::HELP:
-      return print(HELP_TEXT);
+      return print_to_stdout(HELP_TEXT);
     case CommandAction::VERSION:
-      return print(std::string("show_records ") + CONVERT_VERSION + "\n");
+      return print_to_stdout(version_text(SHOW_RECORDS_NAME));
     case CommandAction::REFUSE:
-      return refuse(command.refusal);
+      say_on_stderr(SHOW_RECORDS_NAME, command.refusal);
+      return EXIT_STATUS_USAGE;
     case CommandAction::RUN:
       break;
   }
-  return run_show_records(command.options);
+  try {
+    return run_show_records(command.options);
+  } catch (const RunError& error) {
+    // The decoders raise errors only for fields shorter than their kind, which the
+    // layouts never have: a fault of the program itself.
+    say_on_stderr(SHOW_RECORDS_NAME,
+                  "internal error " + std::to_string(error.error_number) + " (a bug)");
+    return EXIT_STATUS_FAILED;
+  }
 }

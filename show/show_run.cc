@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "errors/failures.h"
+#include "frame/command_line.h"
 #include "show/formats.h"
 #include "show/output_stream.h"
 #include "show/record_source.h"
@@ -17,19 +19,19 @@
 
 namespace {
 
-constexpr std::string_view PROGRAM_NAME = "show_records";
 constexpr std::string_view RECORD_COLUMN = "record";
 
-void tell(const std::string& line) {
-  std::string text = std::string(PROGRAM_NAME) + ": " + line + "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
+void tell(const std::string& line) { say_on_stderr(SHOW_RECORDS_NAME, line); }
 
 std::string decimal(std::uint64_t number) {
   char digits[24];
   char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
   return std::string(digits, end);
+}
+
+// "1 byte", "4 bytes".
+std::string how_many(std::uint64_t number, std::string_view thing) {
+  return decimal(number) + " " + std::string(thing) + (number == 1 ? "" : "s");
 }
 
 // The rows and objects carry the record number first, then the fields in layout order.
@@ -120,12 +122,12 @@ bool report_source(const ShowOptions& options, const RecordSource& source) {
   }
   if (options.summary) return true;
   if (source.partial_bytes != 0) {
-    tell(options.file + ": the last " + decimal(source.partial_bytes) +
-         " bytes are a partial record (records are " + decimal(source.record_length) +
-         " bytes); left out");
+    tell(options.file + " ends in " + how_many(source.partial_bytes, "byte") +
+         " of a partial record (records are " + how_many(source.record_length, "byte") +
+         "); left out");
   }
   if (source.at_end && source.records < options.from && options.count != 0u) {
-    tell(options.file + " has " + decimal(source.records) + " records; none from record " +
+    tell(options.file + " has " + how_many(source.records, "record") + "; none from record " +
          decimal(options.from) + " on");
   }
   return true;
@@ -146,7 +148,7 @@ int run_show_records(const ShowOptions& options) {
   RecordSource source = open_record_source(options.file, record_length);
   if (source.file == nullptr) {
     tell(options.file + ": " + std::strerror(source.error));
-    return 1;
+    return EXIT_STATUS_FAILED;
   }
   OutputStream out = open_output(stdout);
   if (options.summary) {
@@ -163,5 +165,5 @@ int run_show_records(const ShowOptions& options) {
   bool output_whole = report_output(out);
   // After a failed write the file was not read to its end: nothing more to say of it.
   bool source_whole = out.error != 0 || report_source(options, source);
-  return output_whole && source_whole ? 0 : 1;
+  return output_whole && source_whole ? EXIT_STATUS_NORMAL : EXIT_STATUS_FAILED;
 }

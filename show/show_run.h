@@ -4,6 +4,8 @@
 
 #include "show/show_options.h"
 
-// The exit status: 0 when everything asked for was shown, 1 when the file could not be
-// read or the output could not be written.
+constexpr const char SHOW_RECORDS_NAME[] = "show_records";
+
+// The exit status: EXIT_STATUS_NORMAL when everything asked for was shown,
+// EXIT_STATUS_FAILED when the file could not be read or the output not be written.
 int run_show_records(const ShowOptions& options);

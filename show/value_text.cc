@@ -4,26 +4,38 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
-#include "terminal/cp437_glyphs.h"
 #include "records/values.h"
+#include "terminal/cp437_glyphs.h"
 
 namespace {
 
-// Room for the longest shortest form of a single (-1.1754944e-38) and of any int32.
-constexpr std::size_t NUMBER_ROOM = 24;
+// Room for any 32-bit integer: -2147483648.
+constexpr std::size_t INTEGER_ROOM = 16;
 
-template <typename Number>
-void append_number(std::string& out, Number value) {
-  char digits[NUMBER_ROOM];
+// Old numbers are written without an exponent from 10^-6 to below 10^21 (the range in
+// which JavaScript and most JSON tools write numbers so), so a record number of 1000000
+// shows as such and not as 1e+06; outside it the exponent keeps them short.
+constexpr float SMALLEST_PLAIN = 1e-6f;
+constexpr float LARGEST_PLAIN = 1e21f;
+// Room for the longest of them: a sign, 21 digits, or "0.00000" and 9 digits.
+constexpr std::size_t PLAIN_ROOM = 32;
+
+void append_integer(std::string& out, std::int32_t value) {
+  char digits[INTEGER_ROOM];
   char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   out.append(digits, end);
 }
 
-// The UTF-8 form of every code as the screen shows it, at most 3 bytes each.
+// The UTF-8 form of every code as the screen shows it: code page 437 has no character
+// beyond the first 65536, so 3 bytes each at most.
+constexpr std::size_t MAX_UTF8_FORM = 3;
+
 struct Utf8Form {
-  char bytes[4];
+  char bytes[MAX_UTF8_FORM];
   std::uint8_t length;
 };
 
@@ -44,32 +56,48 @@ const std::array<Utf8Form, 256>& utf8_forms() {
   return forms;
 }
 
+// Zero bytes show as nothing; blanks and 255 as a blank.
+bool shows_blank(const std::array<Utf8Form, 256>& forms, std::uint8_t code) {
+  return code == 0 || (forms[code].length == 1 && forms[code].bytes[0] == ' ');
+}
+
 }  // namespace
 
 void append_mbf_decimal(std::string& out, TextView bytes) {
-  append_number(out, decode_mbf_single(bytes));
+  float value = decode_mbf_single(bytes);
+  char digits[PLAIN_ROOM];
+  float magnitude = std::fabs(value);
+  bool plain = value == 0 || (magnitude >= SMALLEST_PLAIN && magnitude < LARGEST_PLAIN);
+  std::chars_format form = plain ? std::chars_format::fixed : std::chars_format::scientific;
+  char* end = std::to_chars(digits, digits + sizeof digits, value, form).ptr;
+  out.append(digits, end);
 }
 
 void append_int16_decimal(std::string& out, TextView bytes) {
-  append_number(out, decode_int16(bytes));
+  append_integer(out, decode_int16(bytes));
 }
 
 void append_int32_decimal(std::string& out, TextView bytes) {
-  append_number(out, decode_int32(bytes));
+  append_integer(out, decode_int32(bytes));
 }
 
 void append_cp437_text(std::string& out, TextView bytes) {
   const std::array<Utf8Form, 256>& forms = utf8_forms();
+  // Trailing blanks are the bytes at the end that show as a blank or as nothing.
+  std::size_t end = bytes.size();
+  while (end > 0 && shows_blank(forms, static_cast<std::uint8_t>(bytes[end - 1]))) --end;
+  // Room for the longest form of every byte, given back once the text is written.
   std::size_t start = out.size();
-  // Where the text ends once trailing blanks are gone: after the last byte that shows as
-  // something other than a blank.
-  std::size_t kept = start;
-  for (char c : bytes) {
+  out.resize(start + end * MAX_UTF8_FORM);
+  char* write = out.data() + start;
+  for (char c : bytes.substr(0, end)) {
     auto code = static_cast<std::uint8_t>(c);
-    if (code == 0) continue;
-    const Utf8Form& form = forms[code];
-    out.append(form.bytes, form.length);
-    if (form.length != 1 || form.bytes[0] != ' ') kept = out.size();
+    if (code >= ' ' && code < 0x7F) {  // printable ASCII, most of every text: itself
+      *write++ = c;
+    } else if (code != 0) {
+      std::memcpy(write, forms[code].bytes, MAX_UTF8_FORM);
+      write += forms[code].length;
+    }
   }
-  out.resize(kept);
+  out.resize(static_cast<std::size_t>(write - out.data()));
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "program_run_fixture.h"
@@ -156,8 +157,17 @@ TEST(ShowRecords, APartialLastRecordIsNamedAndLeftOut) {
             "1,1234,32767,0,19900005,,HALIFAX,\u2302,  END\r\n"
             "2,1234,32767,0,19900005,,HALIFAX,\u2302,  END\r\n");
   EXPECT_EQ(run.err,
-            "show_records: NEWDATA.MAR: the last 4 bytes are a partial record (records are "
-            "125 bytes); left out\n");
+            "show_records: NEWDATA.MAR ends in 4 bytes of a partial record (records are 125 "
+            "bytes); left out\n");
+
+  write_file_bytes("ONE.PER", new_person_record() + "x");
+  Shown one = show("--from 3 ONE.PER");
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(one.out, "");
+  EXPECT_EQ(one.err,
+            "show_records: ONE.PER ends in 1 byte of a partial record (records are 150 bytes); "
+            "left out\n"
+            "show_records: ONE.PER has 1 record; none from record 3 on\n");
 
   Shown summary = show("--summary NEWDATA.MAR");
   EXPECT_EQ(summary.status, 0);
