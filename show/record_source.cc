@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/name_matching.h"
+
 namespace {
 
 constexpr std::size_t READ_CHUNK = 256 * 1024;
@@ -32,7 +34,7 @@ RecordSource open_record_source(const std::string& path, std::size_t record_leng
   RecordSource source;
   source.record_length = record_length;
   errno = 0;
-  source.file = std::fopen(path.c_str(), "rb");
+  source.file = std::fopen(match_name_case(path).c_str(), "rb");
   if (source.file == nullptr) {
     source.error = errno != 0 ? errno : ENOENT;
     source.at_end = true;

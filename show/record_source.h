@@ -22,7 +22,8 @@ struct RecordSource {
   int error = 0;                  // the errno of a failed open or read
 };
 
-// Opens `path` for reading; on failure `error` holds the reason.
+// Opens `path` for reading, its components matched without regard to case as the
+// programs match them (persfile finds PERSFILE); on failure `error` holds the reason.
 RecordSource open_record_source(const std::string& path, std::size_t record_length);
 
 // The next whole record, or nothing at the end of the file or after a read error. The

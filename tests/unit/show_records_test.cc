@@ -245,6 +245,10 @@ TEST(ShowRecords, TheLayoutOptionReadsAnyName) {
   Shown run = show("--layout marriage-old --format jsonl copy.bin");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, OLD_MARRIAGE_JSON);
+  // Names are matched without regard to case, as the programs match them.
+  Shown matched = show("--layout marriage-old --format jsonl COPY.BIN");
+  EXPECT_EQ(matched.status, 0);
+  EXPECT_EQ(matched.out, OLD_MARRIAGE_JSON);
   // A pipe reads like a file.
   Shown piped = show("--layout marriage-old --format jsonl /dev/stdin <copy.bin");
   EXPECT_EQ(piped.status, 0);
