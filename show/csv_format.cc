@@ -1,14 +1,23 @@
 // The CSV form of RFC 4180: a header row of names, one row per record, CR LF line ends,
 // and a cell in quotes only when it needs them.
+#include <array>
+
 #include "show/formats.h"
 
 namespace {
 
 constexpr std::string_view CSV_LINE_END = "\r\n";
-// Whether the cell must be quoted: it holds a comma, a quote or a line end.
+// The bytes that make a cell need quotes: a comma, a quote and the line ends. A table,
+// since every byte of every text cell is looked at.
+constexpr std::array<bool, 256> QUOTED_BYTES = [] {
+  std::array<bool, 256> quoted{};
+  for (unsigned char c : std::string_view(",\"\r\n")) quoted[c] = true;
+  return quoted;
+}();
+
 bool needs_quotes(std::string_view cell) {
   for (char c : cell) {
-    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    if (QUOTED_BYTES[static_cast<unsigned char>(c)]) return true;
   }
   return false;
 }

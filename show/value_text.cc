@@ -23,6 +23,8 @@ constexpr float SMALLEST_PLAIN = 1e-6f;
 constexpr float LARGEST_PLAIN = 1e21f;
 // Room for the longest of them: a sign, 21 digits, or "0.00000" and 9 digits.
 constexpr std::size_t PLAIN_ROOM = 32;
+// Below 2^24 every whole number is a single; their integers are their shortest forms.
+constexpr float WHOLE_LIMIT = 16777216.0f;
 
 void append_integer(std::string& out, std::int32_t value) {
   char digits[INTEGER_ROOM];
@@ -37,6 +39,7 @@ constexpr std::size_t MAX_UTF8_FORM = 3;
 struct Utf8Form {
   char bytes[MAX_UTF8_FORM];
   std::uint8_t length;
+  bool blank;  // shows as a blank or as nothing: a trailing one is removed
 };
 
 std::array<Utf8Form, 256> make_utf8_forms() {
@@ -47,6 +50,7 @@ std::array<Utf8Form, 256> make_utf8_forms() {
     Utf8Form& entry = forms[static_cast<std::size_t>(code)];
     form.copy(entry.bytes, sizeof entry.bytes);
     entry.length = static_cast<std::uint8_t>(form.size());
+    entry.blank = code == 0 || form == " ";
   }
   return forms;
 }
@@ -56,15 +60,16 @@ const std::array<Utf8Form, 256>& utf8_forms() {
   return forms;
 }
 
-// Zero bytes show as nothing; blanks and 255 as a blank.
-bool shows_blank(const std::array<Utf8Form, 256>& forms, std::uint8_t code) {
-  return code == 0 || (forms[code].length == 1 && forms[code].bytes[0] == ' ');
-}
-
 }  // namespace
 
 void append_mbf_decimal(std::string& out, TextView bytes) {
   float value = decode_mbf_single(bytes);
+  // Most old numbers are whole (record and household numbers): written as the integer
+  // they are, which is what the fixed form gives them, at a third of its cost.
+  if (std::fabs(value) < WHOLE_LIMIT && value == std::trunc(value)) {
+    append_integer(out, static_cast<std::int32_t>(value));
+    return;
+  }
   char digits[PLAIN_ROOM];
   float magnitude = std::fabs(value);
   bool plain = value == 0 || (magnitude >= SMALLEST_PLAIN && magnitude < LARGEST_PLAIN);
@@ -85,7 +90,7 @@ void append_cp437_text(std::string& out, TextView bytes) {
   const std::array<Utf8Form, 256>& forms = utf8_forms();
   // Trailing blanks are the bytes at the end that show as a blank or as nothing.
   std::size_t end = bytes.size();
-  while (end > 0 && shows_blank(forms, static_cast<std::uint8_t>(bytes[end - 1]))) --end;
+  while (end > 0 && forms[static_cast<std::uint8_t>(bytes[end - 1])].blank) --end;
   // Room for the longest form of every byte, given back once the text is written.
   std::size_t start = out.size();
   out.resize(start + end * MAX_UTF8_FORM);

@@ -4,11 +4,13 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "program_run_fixture.h"
 #include "show/value_text.h"
+#include "tools/make_sample_files/mbf_encode.h"
 
 namespace {
 
@@ -71,6 +73,25 @@ TEST(ShowValues, EveryExponentAndSignReadsBackToTheSameSingle) {
       ASSERT_EQ(bits & 0x7FFFFF, ((high & 0x7Fu) << 16) | 0xA55Au) << shown;
     }
   }
+}
+
+// Whole numbers take a quicker way than the fixed form of std::to_chars; it must give the
+// same digits.
+TEST(ShowValues, WholeNumbersAreWrittenAsTheFixedFormWritesThem) {
+  auto check = [](float value) {
+    MbfBytes bytes = encode_mbf_single(value).value();
+    std::string shown;
+    append_mbf_decimal(shown, std::string(bytes.begin(), bytes.end()));
+    char fixed[64];
+    char* end = std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed).ptr;
+    ASSERT_EQ(shown, std::string(fixed, end)) << value;
+  };
+  for (int whole = -100000; whole <= 100000; ++whole) check(static_cast<float>(whole));
+  for (float edge = 16777216.0f; edge > 16776000.0f; edge = std::nextafter(edge, 0.0f)) {
+    check(edge);
+    check(-edge);
+  }
+  for (float big : {16777218.0f, 33554432.0f, 1e9f, -123456792.0f}) check(big);
 }
 
 TEST(ShowValues, IntegersAreWholeNumbers) {
