@@ -4,7 +4,7 @@
 # Only what the bench runs: a test that does not build must not stop a benchmark.
 BENCH_TARGETS = person_convert marriage_convert show_records micro_bench io_floor make_sample_files
 
-bench: ## Time both programs against the dd floor and show_records to CSV, with verdicts
+bench: ## Time the three programs against their goals, with verdicts
 	scripts/install-deps
 	cmake --preset release -DCONVERT_BENCH=ON >/dev/null
 	cmake --build --preset release --target $(BENCH_TARGETS)
