@@ -126,7 +126,7 @@ bool report_source(const ShowOptions& options, const RecordSource& source) {
          " of a partial record (records are " + how_many(source.record_length, "byte") +
          "); left out");
   }
-  if (source.at_end && source.records < options.from && options.count != 0u) {
+  if (options.from > 1 && source.at_end && source.records < options.from && options.count != 0u) {
     tell(options.file + " has " + how_many(source.records, "record") + "; none from record " +
          decimal(options.from) + " on");
   }

@@ -222,6 +222,7 @@ TEST(ShowRecords, FromAndCountSelectRecords) {
       {"--count 0", "", ""},
       {"--from=5 --count=9", "5", ""},
       {"--from 6", "", "show_records: F.PER has 5 records; none from record 6 on\n"},
+      {"--from 6 --count 0", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
@@ -237,6 +238,19 @@ TEST(ShowRecords, FromAndCountSelectRecords) {
     }
     EXPECT_EQ(lengths, c.lengths) << run.out;
   }
+}
+
+TEST(ShowRecords, AnEmptyFileShowsNothingAndSaysNothing) {
+  TempDir dir;
+  write_file_bytes("EMPTY.MAR", "");
+  Shown blocks = show("EMPTY.MAR");
+  EXPECT_EQ(blocks.status, 0);
+  EXPECT_EQ(blocks.out, "");
+  EXPECT_EQ(blocks.err, "");
+  Shown csv = show("--format csv EMPTY.MAR");
+  EXPECT_EQ(csv.out.substr(0, 18), "record,n01_number,");
+  EXPECT_EQ(csv.out.find("\r\n"), csv.out.size() - 2);  // the header alone
+  EXPECT_EQ(csv.err, "");
 }
 
 TEST(ShowRecords, TheLayoutOptionReadsAnyName) {
