@@ -16,6 +16,7 @@ struct SilentConsole : ConsoleDevice {
   void discard_typeahead() override {}
   void sound_beep() override {}
   void give_back(const TextScreen&) override {}
+  void explain(std::string_view) override {}
 };
 
 }  // namespace
@@ -25,10 +26,13 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SilentConsole console;
   bool finished = false;
-  int status = run_program(console, [&] {
-    benchmark::RunSpecifiedBenchmarks();
-    finished = true;
-  });
+  int status = run_program(
+      console,
+      [&] {
+        benchmark::RunSpecifiedBenchmarks();
+        finished = true;
+      },
+      "micro_bench");
   benchmark::Shutdown();
   // A benchmark that raised an error ended the frame early: say so rather than look done.
   return finished ? status : 1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct TextScreen;
 
@@ -45,6 +46,10 @@ struct ConsoleDevice {
 
   // Gives the console back as it was found, showing `screen` as the program left it.
   virtual void give_back(const TextScreen& screen) = 0;
+
+  // Writes one line for people and scripts beside the screen (standard error), after the
+  // console has been given back. `line` has no line end.
+  virtual void explain(std::string_view line) = 0;
 };
 
 // The device of the run in progress, set by the frame from start-up to the end of the run.

@@ -49,7 +49,7 @@ KeyPress read_key() {
         break;
       case KeyWait::END_OF_INPUT:
         // No more keys can come: the run ends as if the break key had been pressed.
-        break_off();
+        keys_ended();
     }
   }
 }

@@ -22,3 +22,5 @@ void check_break() {
 }
 
 void break_off() { throw ProgramEnd{true}; }
+
+void keys_ended() { throw ProgramEnd{true, true}; }

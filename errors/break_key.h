@@ -12,3 +12,7 @@ void check_break();
 
 // Ends the run as broken off, as a honoured break does.
 [[noreturn]] void break_off();
+
+// Ends the run as broken off because no more keys can come (a pipe at its end, a closed
+// terminal).
+[[noreturn]] void keys_ended();

@@ -2,6 +2,11 @@
 // end a run.
 #include "errors/failures.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "errors/run_progress.h"
+
 namespace {
 
 int pending_error = 0;      // 0 when none is pending
@@ -32,9 +37,28 @@ RunError error_report(int error_number) {
     error_number = pending_error;
     pending_error = 0;
   }
-  return RunError{error_number, current_statement};
+  RunError error;
+  error.error_number = error_number;
+  error.statement_number = current_statement;
+  error.record_number = run_progress().current_record;
+  return error;
 }
 
 void report_error(int error_number) { throw error_report(error_number); }
+
+void report_file_error(int error_number, FileOperation operation, std::string_view name,
+                       int system_error, const char* reason) {
+  bool numeric_error_wins = pending_error != 0;
+  RunError error = error_report(error_number);
+  if (!numeric_error_wins) {
+    FailedFile& file = error.file;
+    file.operation = operation;
+    file.system_error = system_error;
+    file.reason = reason;
+    file.name_length = static_cast<std::uint16_t>(std::min(name.size(), FAILED_FILE_NAME_MAX));
+    if (file.name_length != 0) std::memcpy(file.name, name.data(), file.name_length);
+  }
+  throw error;
+}
 
 void end_program() { throw ProgramEnd{false}; }

@@ -1,7 +1,10 @@
 // How a run fails and ends: values thrown from where it happens up to the frame, which
 // alone shows and closes anything. The bottom of the program: it knows nothing of
-// screens, files or consoles.
+// screens or consoles, and of files only the words for what failed in one.
 #pragma once
+
+#include <cstdint>
+#include <string_view>
 
 enum ExitStatus : int {
   EXIT_STATUS_NORMAL = 0,
@@ -10,15 +13,36 @@ enum ExitStatus : int {
   EXIT_STATUS_INTERRUPTED = 130,
 };
 
-// The error a run ends with, thrown by report_error.
+// The file operation that failed, for the explanation of the error.
+enum class FileOperation : std::uint8_t { NONE, OPEN, READ, WRITE, MEASURE, SYNC, CLOSE };
+
+constexpr std::size_t FAILED_FILE_NAME_MAX = 255;  // the longest name a record file opens
+
+// What failed in a file operation, recorded where it failed. The name is kept as bytes
+// of its own, since the file is closed before the error is explained and an error must
+// be explainable without taking memory.
+struct FailedFile {
+  FileOperation operation = FileOperation::NONE;
+  int system_error = 0;          // the system's errno; 0 when it gave none
+  const char* reason = nullptr;  // the program's own words when the system gave none
+  std::uint16_t name_length = 0;
+  char name[FAILED_FILE_NAME_MAX] = {};  // as it reached the file system
+
+  std::string_view name_view() const { return {name, name_length}; }
+};
+
+// The error a run ends with, thrown by report_error and report_file_error.
 struct RunError {
-  int error_number;
-  int statement_number;  // the statement that was running, named after "at pgm-ctr:"
+  int error_number = 0;
+  int statement_number = 0;        // the statement that was running, named after "at pgm-ctr:"
+  std::int64_t record_number = 0;  // the record being converted; 0 outside the record loop
+  FailedFile file;                 // operation NONE for an error that is not a file's
 };
 
 // The end of the program without an error, thrown by end_program and by a honoured break.
 struct ProgramEnd {
-  bool interrupted;  // broken off rather than ended by the program itself
+  bool interrupted;          // broken off rather than ended by the program itself
+  bool input_ended = false;  // broken off because the keys ended
 };
 
 // The start of a run: statement 0 is running and no numeric error is pending.
@@ -34,8 +58,17 @@ void clear_pending_numeric_error();
 void statement_boundary(int next_statement);
 
 // The error report of `error_number` as report_error throws it: a pending numeric error
-// wins over it and is no longer pending.
+// wins over it and is no longer pending. It names the statement running and the record
+// being converted.
 RunError error_report(int error_number);
 
 [[noreturn]] void report_error(int error_number);
+
+// report_error for a failed operation on the file `name`, with the system's errno (0
+// when it gave none) or, without one, the program's own `reason`. A pending numeric
+// error still wins, and then nothing of the file is told.
+[[noreturn]] void report_file_error(int error_number, FileOperation operation,
+                                    std::string_view name, int system_error,
+                                    const char* reason = nullptr);
+
 [[noreturn]] void end_program();

@@ -1,17 +1,20 @@
 // The program frame: one run inside run_program, and the end of the run as it shows.
 #include "frame/frame.h"
 
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <new>
-#include <optional>
 #include <string>
 
 #include "console/console_device.h"
+#include "console/run_lines.h"
 #include "console/screen.h"
 #include "errors/break_key.h"
 #include "errors/error_numbers.h"
 #include "errors/failures.h"
+#include "errors/run_progress.h"
 #include "platform/file_io.h"
 #include "records/record_file.h"
 
@@ -19,10 +22,21 @@ namespace {
 
 constexpr char MEMORY_REFUSAL[] = "Program too big to fit in memory";
 
-// How a run ended: its exit status and, after an error, the error to show.
+// The run's own error and those of the closes at its end. A run has at most two files
+// open, so room for four loses none.
+constexpr std::size_t ERRORS_KEPT = 4;
+
+// How a run ended: its exit status and the errors shown on the screen, in their order.
 struct RunEnding {
   int exit_status = EXIT_STATUS_NORMAL;
-  std::optional<RunError> error;
+  bool keys_ended = false;  // broken off because the keys ended
+  std::array<RunError, ERRORS_KEPT> errors{};
+  std::size_t error_count = 0;
+
+  void add_error(const RunError& error) {
+    exit_status = EXIT_STATUS_FAILED;
+    if (error_count < errors.size()) errors[error_count++] = error;
+  }
 };
 
 void print_refusal(const std::string& message) {
@@ -44,15 +58,15 @@ RunError error_of_caught_exception() {
   }
 }
 
-RunEnding run_to_its_end(const std::function<void()>& run) {
+void run_to_its_end(const std::function<void()>& run, RunEnding& ending) {
   try {
     run();
   } catch (const ProgramEnd& end) {
-    return {end.interrupted ? EXIT_STATUS_INTERRUPTED : EXIT_STATUS_NORMAL, std::nullopt};
+    ending.exit_status = end.interrupted ? EXIT_STATUS_INTERRUPTED : EXIT_STATUS_NORMAL;
+    ending.keys_ended = end.input_ended;
   } catch (...) {
-    return {EXIT_STATUS_FAILED, error_of_caught_exception()};
+    ending.add_error(error_of_caught_exception());
   }
-  return {};
 }
 
 // The number display form of a whole number, built without the text storage so that
@@ -75,23 +89,43 @@ void show_error_line(const RunError& error) {
 }
 
 // Closes every record file. A close that fails shows its own error line, and the files
-// after it are closed all the same; false when one failed.
-bool close_files_showing_errors() {
-  bool all_closed = true;
+// after it are closed all the same.
+void close_files_showing_errors(RunEnding& ending) {
   for (;;) {
     try {
       close_all_record_files();
-      return all_closed;
+      return;
     } catch (...) {
-      show_error_line(error_of_caught_exception());
-      all_closed = false;
+      RunError error = error_of_caught_exception();
+      show_error_line(error);
+      ending.add_error(error);
     }
+  }
+}
+
+double seconds_since(ProgressClock::time_point start) {
+  return std::chrono::duration<double>(ProgressClock::now() - start).count();
+}
+
+// The lines beside the screen once the console is given back: one for each error the
+// screen showed; without one, where a break stopped or what a normal end converted.
+void explain_end(ConsoleDevice& device, std::string_view program, const RunEnding& ending) {
+  for (std::size_t i = 0; i < ending.error_count; ++i) {
+    device.explain(error_explanation(program, ending.errors[i]));
+  }
+  if (ending.exit_status == EXIT_STATUS_FAILED) return;
+  const RunProgress& progress = run_progress();
+  if (ending.exit_status == EXIT_STATUS_INTERRUPTED) {
+    device.explain(break_explanation(program, progress, ending.keys_ended));
+  } else {
+    device.explain(end_summary(program, progress, seconds_since(progress.started)));
   }
 }
 
 }  // namespace
 
-int run_program(ConsoleDevice& device, const std::function<void()>& run) {
+int run_program(ConsoleDevice& device, const std::function<void()>& run,
+                std::string_view program_name) {
   if (!reserve_screen()) {
     print_refusal(MEMORY_REFUSAL);
     return EXIT_STATUS_FAILED;
@@ -106,13 +140,16 @@ int run_program(ConsoleDevice& device, const std::function<void()>& run) {
   // A full disk or a file-size limit arrives as an error number, never as a signal.
   ignore_file_size_signal();
   start_statements();
+  reset_run_progress();
 
-  RunEnding ending = run_to_its_end(run);
+  RunEnding ending;
+  run_to_its_end(run, ending);
   try {
     if (ending.exit_status == EXIT_STATUS_INTERRUPTED) device.discard_typeahead();
-    if (ending.error) show_error_line(*ending.error);
-    if (!close_files_showing_errors()) ending.exit_status = EXIT_STATUS_FAILED;
+    if (ending.error_count != 0) show_error_line(ending.errors[0]);
+    close_files_showing_errors(ending);
     device.give_back(the_screen());
+    explain_end(device, program_name, ending);
   } catch (...) {
     // The end itself failed: give the console back all the same, and let nothing
     // through even if that fails too.

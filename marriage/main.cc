@@ -30,5 +30,5 @@ int main(int argc, char** argv) {
     return *status;
   }
   std::unique_ptr<ConsoleDevice> console = open_posix_console(MARRIAGE_CONVERT_INFO.name);
-  return run_program(*console, run_marriage_conversion);
+  return run_program(*console, run_marriage_conversion, MARRIAGE_CONVERT_INFO.name);
 }

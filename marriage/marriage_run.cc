@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "console/title_screen.h"
 #include "errors/failures.h"
+#include "errors/run_progress.h"
 #include "frame/frame.h"
 #include "marriage/marriage_record.h"
 #include "records/record_file.h"
@@ -39,6 +40,8 @@ constexpr int ALL_MODE_ARGUMENTS =
 // preceded by statement_boundary with its own number, which also closes the statement
 // before it. The dialog is 10-190, the record loop 200-330 (200 is the loop test), the
 // end 400-440; the conversion of one record numbers its own statements 500-610.
+// The notes of the run's progress (begin_conversion, begin_record, record_written,
+// end_conversion) go with the statements around them: they only store what they are told.
 void run_marriage_conversion() {
   OldMarriageRecord old_record;
   NewMarriageRecord new_record;
@@ -88,11 +91,13 @@ void run_marriage_conversion() {
   // counter stops growing) still end: the read of record 2^25 stops the run with error
   // 63, long before the counter itself could overflow.
   statement_boundary(190);
+  begin_conversion(record_count, record_file_name(TARGET_FILE), NEW_MARRIAGE_RECORD_LENGTH);
   std::int32_t record_number = 1;
 
   statement_boundary(200);
   while (static_cast<double>(record_number) <= record_count) {
     statement_boundary(210);
+    begin_record(static_cast<std::int64_t>(record_number));
     move_cursor(12, 31);
     statement_boundary(220);
     write_number(record_number);
@@ -116,12 +121,14 @@ void run_marriage_conversion() {
     end_line();
     statement_boundary(320);
     write_record(TARGET_FILE, record_number);
+    record_written();
     statement_boundary(330);
     ++record_number;
     statement_boundary(200);
   }
 
   statement_boundary(400);
+  end_conversion();
   close_record_file(SOURCE_FILE);
   statement_boundary(410);
   close_record_file(TARGET_FILE);

@@ -30,5 +30,5 @@ int main(int argc, char** argv) {
     return *status;
   }
   std::unique_ptr<ConsoleDevice> console = open_posix_console(PERSON_CONVERT_INFO.name);
-  return run_program(*console, run_person_conversion);
+  return run_program(*console, run_person_conversion, PERSON_CONVERT_INFO.name);
 }

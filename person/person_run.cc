@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "console/title_screen.h"
 #include "errors/failures.h"
+#include "errors/run_progress.h"
 #include "frame/frame.h"
 #include "person/person_record.h"
 #include "records/record_file.h"
@@ -36,6 +37,8 @@ constexpr int ALL_MODE_ARGUMENTS =
 // preceded by statement_boundary with its own number, which also closes the statement
 // before it. The dialog is 10-190, the record loop 200-310 (200 is the loop test), the
 // end 400-440; the conversion of one record numbers its own statements 500-650.
+// The notes of the run's progress (begin_conversion, begin_record, record_written,
+// end_conversion) go with the statements around them: they only store what they are told.
 void run_person_conversion() {
   OldPersonRecord old_record;
   NewPersonRecord new_record;
@@ -81,11 +84,13 @@ void run_person_conversion() {
   statement_boundary(180);
   bind_layout(TARGET_FILE, new_record, NEW_PERSON_LAYOUT);
   statement_boundary(190);
+  begin_conversion(record_count, record_file_name(TARGET_FILE), NEW_PERSON_RECORD_LENGTH);
   float record_number = 1;
 
   statement_boundary(200);
   while (record_number <= record_count) {
     statement_boundary(210);
+    begin_record(static_cast<std::int64_t>(record_number));
     move_cursor(12, 33);
     statement_boundary(220);
     write_number(record_number);
@@ -107,12 +112,14 @@ void run_person_conversion() {
     end_line();
     statement_boundary(300);
     write_record(TARGET_FILE, record_number);
+    record_written();
     statement_boundary(310);
     record_number = store_single(record_number + 1.0);
     statement_boundary(200);
   }
 
   statement_boundary(400);
+  end_conversion();
   close_record_file(SOURCE_FILE);
   statement_boundary(410);
   close_record_file(TARGET_FILE);

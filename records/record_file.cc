@@ -23,6 +23,11 @@ constexpr int FILE_BOOKKEEPING = 32;
 constexpr std::size_t MAX_NAME_LENGTH = 255;
 constexpr std::uint64_t POSITION_LIMIT = std::uint64_t{1} << 32;
 
+constexpr char EMPTY_NAME[] = "the name is empty";
+constexpr char ZERO_BYTE_IN_NAME[] = "the name holds a zero byte";
+constexpr char RECORD_BELOW_ONE[] = "the record number is below 1";
+constexpr char RECORD_PAST_LIMIT[] = "the record's end would reach 4 GiB";
+
 }  // namespace
 
 // The variables bound to a file's buffer, and where the next map_field binds.
@@ -34,6 +39,7 @@ struct FieldMap {
 struct RecordFile {
   int file_number = 0;
   int handle = -1;
+  std::string name;  // as it reached the file system, for the explanation of a failure
   int record_length = 0;
   std::unique_ptr<char[]> record_buffer;
   FieldMap field_map;
@@ -60,8 +66,9 @@ RecordFile* find_file(int file_number) {
   return nullptr;
 }
 
-[[noreturn]] void report_file_failure(const FileStatus& status) {
-  report_error(error_for_file_fault(status.fault));
+[[noreturn]] void report_file_failure(FileOperation operation, std::string_view name,
+                                      const FileStatus& status) {
+  report_file_error(error_for_file_fault(status.fault), operation, name, status.system_error);
 }
 
 RecordFile& open_file(int file_number) {
@@ -84,9 +91,13 @@ void check_mode(TextView mode) {
 // capitals, nothing else changed. A zero byte cannot be passed on, so the name is refused.
 std::string file_system_name(TextView name) {
   std::string result(name.substr(0, MAX_NAME_LENGTH));
-  if (result.empty() || result.find('\0') != std::string::npos) report_error(ERROR_BAD_FILE_NAME);
   for (char& c : result) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (result.empty())
+    report_file_error(ERROR_BAD_FILE_NAME, FileOperation::OPEN, "", 0, EMPTY_NAME);
+  if (result.find('\0') != std::string::npos) {
+    report_file_error(ERROR_BAD_FILE_NAME, FileOperation::OPEN, result, 0, ZERO_BYTE_IN_NAME);
   }
   return result;
 }
@@ -111,7 +122,7 @@ void close_file_entry(std::vector<std::unique_ptr<RecordFile>>::iterator entry) 
     field->own_value = Text(TextView(file->record_buffer.get() + field->offset,
                                      static_cast<std::size_t>(field->width)));
   }
-  if (status.failed()) report_file_failure(status);
+  if (status.failed()) report_file_failure(FileOperation::CLOSE, file->name, status);
 }
 
 // Keeps the bytes of the file that a write of `length` bytes at `position` covers and
@@ -120,7 +131,7 @@ std::size_t keep_covered_bytes(RecordFile& file, std::uint64_t position, std::si
   if (position >= file.known_size) return 0;
   auto held = static_cast<std::size_t>(std::min<std::uint64_t>(length, file.known_size - position));
   FileOutcome kept = read_file_at(file.handle, file.covered_bytes.get(), held, position);
-  if (kept.status.failed()) report_file_failure(kept.status);
+  if (kept.status.failed()) report_file_failure(FileOperation::READ, file.name, kept.status);
   // A read stops short only at the end of the file: it ends there now.
   if (kept.bytes < held) file.known_size = position + kept.bytes;
   return kept.bytes;
@@ -195,13 +206,18 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
   // A new buffer holds zero bytes, so bytes no field covers are written as zeros.
   file->record_buffer = std::make_unique<char[]>(static_cast<std::size_t>(record_length));
   file->covered_bytes = std::make_unique<char[]>(static_cast<std::size_t>(record_length));
+  file->name = match_name_case(path);
   FileStatus status;
-  file->handle = open_file(match_name_case(path), when_missing, status);
-  if (!status.failed()) status = file_size(file->handle, file->known_size);
+  FileOperation operation = FileOperation::OPEN;
+  file->handle = open_file(file->name, when_missing, status);
+  if (!status.failed()) {
+    operation = FileOperation::MEASURE;
+    status = file_size(file->handle, file->known_size);
+  }
   if (status.failed()) {
     if (file->handle >= 0) close_file(file->handle);
     release_text_storage(FILE_BOOKKEEPING + record_length);
-    report_file_failure(status);
+    report_file_failure(operation, file->name, status);
   }
   file_table.files.push_back(std::move(file));
 }
@@ -228,22 +244,49 @@ void map_field(int width, MappedField& field) {
   file.field_map.field_cursor = new_end;
 }
 
-std::uint64_t to_record_position(double record_number, int record_length) {
+namespace {
+
+// The byte position of a record, or in `refusal` why it has none (nullptr when it has).
+std::uint64_t locate_record(double record_number, int record_length, const char*& refusal) {
   std::int32_t record = to_int32(record_number);
   // A record number without a value must not reach the file: report the overflow now.
   if (pending_numeric_error() != 0) report_error(ERROR_OVERFLOW);
-  if (record < 1) report_error(ERROR_BAD_RECORD_NUMBER);
+  refusal = nullptr;
+  if (record < 1) {
+    refusal = RECORD_BELOW_ONE;
+    return 0;
+  }
   auto end = static_cast<std::uint64_t>(record) * static_cast<std::uint64_t>(record_length);
-  if (end >= POSITION_LIMIT) report_error(ERROR_BAD_RECORD_NUMBER);
+  if (end >= POSITION_LIMIT) refusal = RECORD_PAST_LIMIT;
   return end - static_cast<std::uint64_t>(record_length);
+}
+
+// The position of a record of `file` for `operation`; error 63 names the file.
+std::uint64_t record_position(const RecordFile& file, double record_number,
+                              FileOperation operation) {
+  const char* refusal = nullptr;
+  std::uint64_t position = locate_record(record_number, file.record_length, refusal);
+  if (refusal != nullptr) {
+    report_file_error(ERROR_BAD_RECORD_NUMBER, operation, file.name, 0, refusal);
+  }
+  return position;
+}
+
+}  // namespace
+
+std::uint64_t to_record_position(double record_number, int record_length) {
+  const char* refusal = nullptr;
+  std::uint64_t position = locate_record(record_number, record_length, refusal);
+  if (refusal != nullptr) report_error(ERROR_BAD_RECORD_NUMBER);
+  return position;
 }
 
 void read_record(int file_number, double record_number) {
   RecordFile& file = open_file(file_number);
-  std::uint64_t position = to_record_position(record_number, file.record_length);
+  std::uint64_t position = record_position(file, record_number, FileOperation::READ);
   auto length = static_cast<std::size_t>(file.record_length);
   FileOutcome outcome = read_file_at(file.handle, file.record_buffer.get(), length, position);
-  if (outcome.status.failed()) report_file_failure(outcome.status);
+  if (outcome.status.failed()) report_file_failure(FileOperation::READ, file.name, outcome.status);
   // The part of the record past the end of the file reads as zero bytes.
   if (outcome.bytes < length) {
     std::memset(file.record_buffer.get() + outcome.bytes, 0, length - outcome.bytes);
@@ -252,7 +295,7 @@ void read_record(int file_number, double record_number) {
 
 void write_record(int file_number, double record_number) {
   RecordFile& file = open_file(file_number);
-  std::uint64_t position = to_record_position(record_number, file.record_length);
+  std::uint64_t position = record_position(file, record_number, FileOperation::WRITE);
   auto length = static_cast<std::size_t>(file.record_length);
   std::size_t covered = keep_covered_bytes(file, position, length);
   file.written = true;
@@ -267,7 +310,7 @@ void write_record(int file_number, double record_number) {
   std::size_t overwritten = std::min(covered, outcome.bytes);
   if (overwritten != 0) write_file_at(file.handle, file.covered_bytes.get(), overwritten, position);
   if (position + length > file.known_size) cut_file(file.handle, file.known_size);
-  report_file_failure(outcome.status);
+  report_file_failure(FileOperation::WRITE, file.name, outcome.status);
 }
 
 void assign_field_left(MappedField& field, TextView value) {
@@ -292,9 +335,11 @@ void assign_field_left(MappedField& field, TextView value) {
 double file_length(int file_number) {
   RecordFile& file = open_file(file_number);
   FileStatus status = file_size(file.handle, file.known_size);
-  if (status.failed()) report_file_failure(status);
+  if (status.failed()) report_file_failure(FileOperation::MEASURE, file.name, status);
   return static_cast<double>(file.known_size);
 }
+
+std::string record_file_name(int file_number) { return open_file(file_number).name; }
 
 void close_record_file(int file_number) {
   auto& files = file_table.files;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/file_io.h"
 #include "records/text.h"
@@ -52,6 +53,8 @@ inline void assign_field_exact(MappedField& field, TextView value) {
   assign_field_left(field, value);
 }
 double file_length(int file_number);
+// The name of an open file as it reached the file system (capitals, matched case).
+std::string record_file_name(int file_number);
 void close_record_file(int file_number);
 void close_all_record_files();
 

@@ -1,7 +1,8 @@
 // The console of a real process. With a terminal on standard output the screen is drawn
 // there as it changes (at a bounded rate, never blocking the run); with a terminal on
 // standard input keys are read from it in the program's own mode. Without one, keys are
-// the bytes of standard input and the final screen goes to standard output as text.
+// the bytes of standard input and the final screen goes to standard output as text,
+// while a terminal on standard error shows the record loop's progress in one line.
 #include "terminal/posix_console.h"
 
 #include <errno.h>
@@ -20,7 +21,9 @@
 
 #include "console/screen.h"
 #include "errors/break_key.h"
+#include "errors/run_progress.h"
 #include "terminal/key_decoder.h"
+#include "terminal/progress_line.h"
 #include "terminal/signals.h"
 #include "terminal/terminal_modes.h"
 #include "terminal/terminal_renderer.h"
@@ -31,6 +34,8 @@ using Clock = std::chrono::steady_clock;
 
 // About 60 frames a second while the run goes on without waiting.
 constexpr auto FRAME_INTERVAL = std::chrono::milliseconds(16);
+// The progress line, when the screen is not drawn, about ten times a second.
+constexpr auto PROGRESS_INTERVAL = std::chrono::milliseconds(100);
 // How long the last frame may take to go out to a terminal that does not read it.
 constexpr int GIVE_BACK_WAIT_MS = 2000;
 constexpr int KEY_FD = 0;
@@ -51,6 +56,7 @@ struct PosixConsole : ConsoleDevice {
   Clock::time_point last_frame{};
   KeyDecoder decoder;
   bool input_ended = false;
+  ProgressLine progress;  // on when the screen is not drawn and standard error is a terminal
 
   ~PosixConsole() override;
   std::string take_over() override;
@@ -59,6 +65,7 @@ struct PosixConsole : ConsoleDevice {
   void discard_typeahead() override;
   void sound_beep() override;
   void give_back(const TextScreen& screen) override;
+  void explain(std::string_view line) override;
 };
 
 bool locale_is_utf8() {
@@ -218,6 +225,7 @@ std::string PosixConsole::take_over() {
     style.true_colour = terminal_takes_true_colour();
     out_fd = open_screen_fd(own_out_fd);
   }
+  if (!draw) start_progress_line(progress);
   if (keys_from_terminal && save_terminal_modes(KEY_FD)) enter_program_modes();
   arm_last_resort_restore(draw ? out_fd : -1);
   install_console_signals();
@@ -228,8 +236,12 @@ std::string PosixConsole::take_over() {
 
 void PosixConsole::screen_changed(const TextScreen& screen) {
   if (signal_events_pending()) handle_signal_events(*this, screen);
-  if (!draw || Clock::now() - last_frame < FRAME_INTERVAL) return;
-  send_frame(*this, screen);
+  if (draw) {
+    if (Clock::now() - last_frame >= FRAME_INTERVAL) send_frame(*this, screen);
+  } else if (progress.on && Clock::now() - last_frame >= PROGRESS_INTERVAL) {
+    last_frame = Clock::now();
+    show_progress(progress, run_progress());
+  }
 }
 
 KeyWait PosixConsole::wait_key(const TextScreen& screen, KeyPress& key) {
@@ -273,6 +285,7 @@ void PosixConsole::sound_beep() {
 void PosixConsole::give_back(const TextScreen& screen) {
   if (!taken) return;
   leave_terminal(*this, screen);
+  erase_progress(progress);
   if (!draw) write_all_blocking(SCREEN_FD, screen_as_text(screen));
   forget_terminal_modes();
   remove_console_signals();
@@ -280,6 +293,8 @@ void PosixConsole::give_back(const TextScreen& screen) {
   own_out_fd = false;
   taken = false;
 }
+
+void PosixConsole::explain(std::string_view line) { write_beside_screen(progress, line); }
 
 }  // namespace
 

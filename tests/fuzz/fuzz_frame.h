@@ -18,12 +18,13 @@ struct SilentConsole : ConsoleDevice {
   void discard_typeahead() override {}
   void sound_beep() override {}
   void give_back(const TextScreen&) override {}
+  void explain(std::string_view) override {}
 };
 
 // Runs `run` inside the frame; returns the exit status.
 inline int run_in_frame(const std::function<void()>& run) {
   static SilentConsole console;
-  return run_program(console, run);
+  return run_program(console, run, "fuzz");
 }
 
 #define FUZZ_CHECK(condition)                                                      \

@@ -76,9 +76,10 @@ const VTermScreenCallbacks SCREEN_CALLBACKS = {
     if (fd < 0 || dup2(fd, 0) < 0) _exit(126);
     close(fd);
   }
-  if (!options.stdout_file.empty()) {
-    int fd = open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
+  for (auto [name, fd_wanted] : {std::pair{&options.stdout_file, 1}, {&options.stderr_file, 2}}) {
+    if (name->empty()) continue;
+    int fd = open(name->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || dup2(fd, fd_wanted) < 0) _exit(126);
     close(fd);
   }
   signal(SIGINT, SIG_DFL);

@@ -24,6 +24,7 @@ struct PtyOptions {
   std::string working_directory;               // empty: the test's own
   std::string stdin_file;   // when set, standard input is this file instead of the pty
   std::string stdout_file;  // when set, standard output goes to this file instead of the pty
+  std::string stderr_file;  // when set, standard error goes to this file instead of the pty
 };
 
 struct PtyColour {

@@ -34,6 +34,8 @@ void ScriptedConsole::give_back(const TextScreen& screen) {
   final_screen = screen;
 }
 
+void ScriptedConsole::explain(std::string_view line) { explained.emplace_back(line); }
+
 std::vector<KeyPress> keys_for(std::string_view typed) {
   std::vector<KeyPress> keys;
   for (char c : typed) keys.push_back(KeyPress{static_cast<std::uint8_t>(c), KEY_CODE_NONE});
@@ -55,9 +57,10 @@ void forget_break_request() {
 
 }  // namespace
 
-int run_scripted(ScriptedConsole& console, const std::function<void()>& run) {
+int run_scripted(ScriptedConsole& console, const std::function<void()>& run,
+                 std::string_view program_name) {
   forget_break_request();
-  return run_program(console, run);
+  return run_program(console, run, program_name);
 }
 
 ConsoleInUse::ConsoleInUse(ConsoleDevice& device) {

@@ -23,7 +23,8 @@ struct ScriptedConsole : ConsoleDevice {
   int typeahead_discards = 0;
   int beeps = 0;
   int screen_changes = 0;
-  TextScreen final_screen;  // the screen as given back
+  TextScreen final_screen;             // the screen as given back
+  std::vector<std::string> explained;  // the lines beside the screen, in order
 
   std::string take_over() override;
   void screen_changed(const TextScreen& screen) override;
@@ -31,6 +32,7 @@ struct ScriptedConsole : ConsoleDevice {
   void discard_typeahead() override;
   void sound_beep() override;
   void give_back(const TextScreen& screen) override;
+  void explain(std::string_view line) override;
 };
 
 // Keys for every byte of `typed` (its character codes, no key code).
@@ -38,8 +40,12 @@ std::vector<KeyPress> keys_for(std::string_view typed);
 KeyPress cursor_left_key();
 KeyPress function_key();
 
+// The program name of a scripted run, which opens the lines beside its screen.
+constexpr const char* SCRIPTED_PROGRAM = "program";
+
 // Runs `run` inside the program frame on `console`; returns the exit status.
-int run_scripted(ScriptedConsole& console, const std::function<void()>& run);
+int run_scripted(ScriptedConsole& console, const std::function<void()>& run,
+                 std::string_view program_name = SCRIPTED_PROGRAM);
 
 // The console layer on `device` without the frame, for as long as this lives: a fresh
 // screen, `device` as the device of the run and no break requested. For tests of the

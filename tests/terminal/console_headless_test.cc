@@ -41,7 +41,8 @@ TEST(ConsoleHeadless, KeysFromAPipeAndTheFinalScreenAsText) {
       {"/bin/sh", "-c", std::string("printf 'abc\\r\\n' | ") + CONSOLE_PROBE_PATH + " >out.txt"});
   EXPECT_EQ(pty_wait_exit(*session), 0);
   EXPECT_EQ(file_bytes("out.txt"), final_screen("abc"));
-  EXPECT_EQ(pty_output(*session), "");  // nothing drawn on the terminal beside
+  // Nothing drawn on the terminal beside: only the line that ends the run.
+  EXPECT_EQ(pty_output(*session), "console_probe: nothing was converted\r\n");
 }
 
 struct InputCase {
@@ -95,7 +96,7 @@ TEST(ConsoleHeadless, KeysFromATerminalWithTheScreenToAFile) {
   pty_send(*session, "abc\r");
   EXPECT_EQ(pty_wait_exit(*session), 0);
   EXPECT_EQ(file_bytes(dir.path + "/out.txt"), final_screen("abc"));
-  EXPECT_EQ(pty_output(*session), "");
+  EXPECT_EQ(pty_output(*session), "console_probe: nothing was converted\r\n");
   EXPECT_TRUE(pty_modes_equal(pty_modes_now(*session), pty_modes_at_start(*session)));
 }
 

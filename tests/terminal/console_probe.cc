@@ -45,5 +45,5 @@ void run_probe() {
 int main(int argc, char** argv) {
   if (argc > 1) probe_mode = argv[1];
   auto console = open_posix_console("console_probe");
-  return run_program(*console, run_probe);
+  return run_program(*console, run_probe, "console_probe");
 }

@@ -168,8 +168,11 @@ TEST(ConsoleProbe, TheErrorLineStaysOnScreenInLightGreyAfterTheEnd) {
   EXPECT_EQ(e.background, BLACK);
   EXPECT_EQ(pty_cell(*session, 12, 79).background, BLUE);  // the rest of the row is kept
   EXPECT_NE(pty_row_text(*session, 5).find("PERSON CONVERSION PROGRAM"), std::string::npos);
-  // What the shell prints next starts on the row below the error line.
-  EXPECT_EQ(pty_cursor_row(*session), 13);
+  // The explanation beside the screen starts on the row below the error line, and what
+  // the shell prints next on the row after it.
+  EXPECT_EQ(pty_row_text(*session, 13).rfind("console_probe: error 76 (path not found) at 0 ", 0),
+            0u);
+  EXPECT_EQ(pty_cursor_row(*session), 14);
   EXPECT_EQ(pty_cursor_column(*session), 1);
   EXPECT_TRUE(pty_cursor_visible(*session));
   expect_modes_restored(*session);

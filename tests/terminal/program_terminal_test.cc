@@ -1,9 +1,15 @@
 // Both programs on a pseudo-terminal, one table of what tells them apart: Ctrl-C during a
-// long record loop, a normal end, and the error line that stays after the end.
+// long record loop, a normal end, the error line that stays after the end, and the
+// progress line on the terminal while the screen goes to a pipe.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <functional>
+#include <regex>
 #include <string>
 #include <utility>
 
@@ -24,6 +30,7 @@ struct Label {
 struct Program {
   const char* name;  // in the test names
   const char* path;
+  const char* program;  // as the lines beside the screen name it
   const char* old_file;
   const char* new_file;
   std::size_t new_length;
@@ -42,6 +49,7 @@ const Program PROGRAMS[] = {
     {
         .name = "person",
         .path = PERSON_CONVERT_PATH,
+        .program = "person_convert",
         .old_file = "persfile",
         .new_file = "NEWDATA.PER",
         .new_length = 150,
@@ -63,6 +71,7 @@ const Program PROGRAMS[] = {
     {
         .name = "marriage",
         .path = MARRIAGE_CONVERT_PATH,
+        .program = "marriage_convert",
         .old_file = "marrfile",
         .new_file = "NEWDATA.MAR",
         .new_length = 125,
@@ -84,12 +93,14 @@ const Program PROGRAMS[] = {
 class ProgramTerminal : public testing::TestWithParam<Program> {
  protected:
   // Starts the program in `dir` beside an empty old file, whose records all read as zeros,
-  // and waits for its first question.
-  PtySessionPtr start_in(const TempDir& dir) {
+  // and waits for its first question. Its standard error goes to the file `stderr_file`
+  // in `dir` when one is named.
+  PtySessionPtr start_in(const TempDir& dir, const std::string& stderr_file = "") {
     const Program& p = GetParam();
     write_file_bytes(dir.path + "/" + p.old_file, "");
     PtyOptions options;
     options.working_directory = dir.path;
+    if (!stderr_file.empty()) options.stderr_file = dir.path + "/" + stderr_file;
     PtySessionPtr session = pty_start({p.path}, options);
     EXPECT_TRUE(pty_wait_for_text(*session, p.name_row, p.name_prompt))
         << pty_screen_text(*session);
@@ -133,18 +144,30 @@ TEST_P(ProgramTerminal, CtrlCDuringTheLoopLeavesWholeRecordsAndExits130) {
     EXPECT_TRUE(std::isdigit(pty_cells(*session, label.row, label.digit_column, 1)[0]))
         << pty_screen_text(*session);
   }
+  // The screen is the progress display: no progress line beside it, only the line that
+  // says where the run stopped, once the terminal is given back.
+  EXPECT_EQ(pty_output(*session).find("records/s"), std::string::npos);
+  EXPECT_NE(pty_screen_text(*session).find(std::string(p.program) + ": broken off in record "),
+            std::string::npos)
+      << pty_screen_text(*session);
 }
 
-// A normal end leaves every cell a blank in light grey on black.
+// A normal end leaves every cell a blank in light grey on black, and says what it did on
+// standard error.
 TEST_P(ProgramTerminal, CountOfThreeWritesThreeRecordsAndClearsTheScreen) {
   const Program& p = GetParam();
   TempDir dir;
-  auto session = start_in(dir);
+  auto session = start_in(dir, "errors.txt");
   pty_send(*session, "NEWDATA\r3\r");
   ASSERT_EQ(pty_wait_exit(*session), 0) << pty_screen_text(*session);
   EXPECT_EQ(file_bytes(dir.path + "/" + p.new_file),
             p.new_from_zeros + p.new_from_zeros + p.new_from_zeros);
   EXPECT_EQ(pty_screen_text(*session), std::string(25, '\n'));
+  EXPECT_EQ(file_bytes(dir.path + "/errors.txt")
+                .rfind(std::string(p.program) + ": 3 records converted into " + p.new_file + " (" +
+                           std::to_string(3 * p.new_length) + " bytes) in ",
+                       0),
+            0u);
   const PtyColour light_grey{0xAA, 0xAA, 0xAA};
   const PtyColour black{0, 0, 0};
   for (auto [row, column] : {std::pair{1, 1}, p.number_cells[0], p.number_cells[1], {25, 80}}) {
@@ -162,6 +185,74 @@ TEST_P(ProgramTerminal, ErrorLineStaysAfterTheEnd) {
   EXPECT_NE(pty_screen_text(*session).find("Error 76  at pgm-ctr: 160"), std::string::npos)
       << pty_screen_text(*session);
   EXPECT_FALSE(pty_used_alternate_screen(*session));
+}
+
+// With the screen going to a pipe and standard error to the terminal, the terminal shows
+// the record loop's progress in one line redrawn in place; a break blanks it before the
+// line that says where the run stopped. Neither reaches the screen's text or the file.
+TEST_P(ProgramTerminal, ProgressOnStandardErrorWhileTheScreenGoesToAPipe) {
+  const Program& p = GetParam();
+  TempDir dir;
+  write_file_bytes(dir.path + "/" + p.old_file, "");
+  write_file_bytes(dir.path + "/keys.txt", "NEWDATA\n10000000\n");
+  std::string fifo = dir.path + "/screen.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Open before the program starts, so that its open does not wait; the final screen it
+  // writes there is far less than a pipe holds.
+  int screen_pipe = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(screen_pipe, 0);
+  PtyOptions options;
+  options.working_directory = dir.path;
+  options.stdin_file = dir.path + "/keys.txt";
+  options.stdout_file = fifo;
+  auto session = pty_start({p.path}, options);
+  ASSERT_TRUE(pty_wait_for(*session, [](const PtySession& s) {
+    return pty_output(s).find(" records/s, ") != std::string::npos;
+  })) << pty_output(*session);
+  pty_signal(*session, SIGINT);
+  ASSERT_EQ(pty_wait_exit(*session, 20000), 130);
+
+  const std::string output = pty_output(*session);
+  const std::string blank_row = "\r" + std::string(79, ' ') + "\r";
+  std::smatch end;
+  ASSERT_TRUE(std::regex_search(
+      output, end,
+      std::regex(blank_row + p.program + ": broken off in record ([0-9]+); records 1 to ([0-9]+) " +
+                 "are in NEWDATA\\." + (p.new_file + 8) + "\r\n$")))
+      << output.substr(output.size() > 300 ? output.size() - 300 : 0);
+  long stopped_in = std::stol(end[1]);
+  long done = std::stol(end[2]);
+  EXPECT_EQ(done, stopped_in - 1);
+  // Every piece between carriage returns before the end is a progress line or blanks.
+  const std::regex progress(
+      "[0-9,]+ of 10,000,000 records \\([0-9]+%\\), [0-9,]+ records/s, "
+      "([0-9]+ s|[0-9:]+|over 99 h) left *");
+  std::size_t shown = 0;
+  std::size_t from = 0;
+  for (std::size_t at; (at = output.find('\r', from)) <= static_cast<std::size_t>(end.position());
+       from = at + 1) {
+    std::string piece = output.substr(from, at - from);
+    if (piece.find_first_not_of(' ') == std::string::npos) continue;
+    EXPECT_TRUE(std::regex_match(piece, progress)) << piece;
+    ++shown;
+  }
+  EXPECT_GE(shown, 1u);
+  EXPECT_EQ(output.find('\x1b'), std::string::npos);  // no screen drawn on the terminal
+
+  std::string written = file_bytes(dir.path + "/" + p.new_file);
+  ASSERT_EQ(written.size(), static_cast<std::size_t>(done) * p.new_length);
+  for (std::size_t at = 0; at < written.size(); at += p.new_length) {
+    ASSERT_EQ(written.substr(at, p.new_length), p.new_from_zeros) << "record at " << at;
+  }
+  std::string screen;
+  char buffer[4096];
+  for (ssize_t got; (got = read(screen_pipe, buffer, sizeof buffer)) > 0;) {
+    screen.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(screen_pipe);
+  EXPECT_NE(screen.find(std::string(p.count_prompt) + "10000000"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(p.counter_text), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("records"), std::string::npos) << screen;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, ProgramTerminal, testing::ValuesIn(PROGRAMS),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,8 @@ TEST_F(PersonRun, OverflowStopsBeforeTheRecordIsWritten) {
   EXPECT_EQ(screen().cells[13][0].attribute, 0x07);
   EXPECT_EQ(cells(screen(), 12, 12, 24), "CONVERTING RECORD NO. 3 ");
   EXPECT_EQ(cells(screen(), 16, 14, 16), "FILE LENGTH 150 ");
+  EXPECT_EQ(console.explained,
+            std::vector<std::string>{"program: error 6 (overflow) at 610 in record 3"});
 }
 
 TEST_F(PersonRun, TargetInMissingDirectoryIsError76AfterTheSourceWasOpened) {
@@ -164,14 +167,65 @@ TEST_F(PersonRun, BreakDuringTheLoopLeavesOnlyWholeRecords) {
   };
   write_file_bytes("persfile", "");
   EXPECT_EQ(run({"NEWDATA", "1000"}), EXIT_STATUS_INTERRUPTED);
+  // Record 50 was on the screen: the break was honoured at its next screen write.
   std::string written = file_bytes("NEWDATA.PER");
-  ASSERT_GT(written.size(), 0u);
-  ASSERT_LT(written.size(), 50u * 150u);
-  ASSERT_EQ(written.size() % 150, 0u);
+  ASSERT_EQ(written.size(), 49u * 150u);
   for (std::size_t at = 0; at < written.size(); at += 150) {
     EXPECT_EQ(written.substr(at, 150), NEW_FROM_ZEROS) << "record at " << at;
   }
   EXPECT_EQ(cells(screen(), 12, 12, 21), "CONVERTING RECORD NO.");
+  EXPECT_EQ(console.explained,
+            std::vector<std::string>{"program: broken off in record 50; records 1 to 49 are in "
+                                     "NEWDATA.PER"});
+}
+
+// Beside the screen, each end says what it did: what a normal end converted, where a break
+// stopped and what the target holds then.
+TEST_F(PersonRun, EndsSayWhatTheyDidBesideTheScreen) {
+  struct Case {
+    std::vector<std::string_view> typed;
+    const char* break_on_record;  // the counter as shown when the break key is pressed
+    bool break_at_first_prompt;
+    std::string line;  // a pattern
+  };
+  const Case cases[] = {
+      {{"NEWDATA", "3"},
+       nullptr,
+       false,
+       R"(program: 3 records converted into NEWDATA\.PER \(450 bytes\) in [0-9]+\.[0-9]{2} s)"},
+      {{"newdata", "1"},
+       nullptr,
+       false,
+       R"(program: 1 record converted into NEWDATA\.PER \(150 bytes\) in [0-9]+\.[0-9]{2} s)"},
+      {{"NEWDATA", "0"}, nullptr, false, "program: nothing was converted"},
+      {{"NEWDATA", "-1"}, nullptr, false, "program: nothing was converted"},
+      {{"NEWDATA"}, nullptr, false, "program: the input ended at a prompt; nothing was converted"},
+      {{"NEWDATA", "3"}, nullptr, true, "program: broken off before any record was converted"},
+      {{"NEWDATA", "3"}, " 1  ", false, "program: broken off in record 1; nothing was converted"},
+      {{"NEWDATA", "3"},
+       " 2  ",
+       false,
+       "program: broken off in record 2; record 1 is in NEWDATA\\.PER"},
+  };
+  write_file_bytes("persfile", THREE_PEOPLE);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    WatchingConsole fresh;
+    console = fresh;
+    console.keys.clear();
+    for (std::string_view line : c.typed) {
+      for (KeyPress key : typed_lines({line})) console.keys.push_back(key);
+    }
+    if (c.break_on_record != nullptr) {
+      console.on_change = [&c](const TextScreen& shown) {
+        if (cells(shown, 12, 33, 4) == c.break_on_record) request_break();
+      };
+    }
+    if (c.break_at_first_prompt) console.before_key_wait = [](std::size_t) { request_break(); };
+    run_scripted(console, run_person_conversion);
+    ASSERT_EQ(console.explained.size(), 1u);
+    EXPECT_TRUE(std::regex_match(console.explained[0], std::regex(c.line))) << console.explained[0];
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The built programs run headless: typed lines from a pipe, the files they leave, the
-// final screen as text on standard output and the exit status.
+// final screen as text on standard output, the line on standard error that says how the
+// run ended, and the exit status.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace {
 struct Headless {
   int status;
   std::string output;
+  std::string errors;  // standard error
 };
 
 // Runs `program` in the current directory with `input` on its standard input.
@@ -23,7 +26,7 @@ Headless run_headless(const char* program, const std::string& input) {
   std::string command = std::string("'") + program + "' <keys.txt >screen.txt 2>errors.txt";
   int wait_status = std::system(command.c_str());
   int status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  return {status, file_bytes("screen.txt")};
+  return {status, file_bytes("screen.txt"), file_bytes("errors.txt")};
 }
 
 TEST(Headless, PersonConvertsThreeRecords) {
@@ -35,6 +38,28 @@ TEST(Headless, PersonConvertsThreeRecords) {
   ASSERT_EQ(written.size(), 450u);
   EXPECT_EQ(written.substr(0, 8), bytes_of({4, 0}) + "ANNA" + spaces(2));
   EXPECT_EQ(written.substr(300, 8), bytes_of({4, 0}) + "CARL" + spaces(2));
+  // One line and no carriage return: standard error is not a terminal.
+  EXPECT_TRUE(std::regex_match(
+      run.errors, std::regex("person_convert: 3 records converted into NEWDATA\\.PER \\(450 "
+                             "bytes\\) in [0-9]+\\.[0-9]{2} s\n")))
+      << run.errors;
+}
+
+// A size limit of three records: the fourth write fails, and standard error names the
+// file and the system's reason while the screen shows only the error number.
+TEST(Headless, AFileSizeLimitIsExplainedWithTheFileAndTheReason) {
+  TempDir dir;
+  write_file_bytes("persfile", "");
+  // The screen goes to standard output, which the limit would cut short too.
+  write_file_bytes("keys.txt", "BIG\n10\n");
+  int wait_status = std::system(("prlimit --fsize=450 '" + std::string(PERSON_CONVERT_PATH) +
+                                 "' <keys.txt >/dev/null 2>errors.txt")
+                                    .c_str());
+  EXPECT_EQ(WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, 1);
+  EXPECT_EQ(file_bytes("errors.txt"),
+            "person_convert: error 61 (disk full) at 300 in record 4: writing BIG.PER: File too "
+            "large\n");
+  EXPECT_EQ(file_bytes("BIG.PER").size(), 450u);
 }
 
 TEST(Headless, MarriageConvertsThreeRecords) {
@@ -74,6 +99,7 @@ TEST(Headless, EndsAndTheScreenTheyLeave) {
     const char* input;
     int status;
     std::vector<std::string> shown;
+    const char* explained;  // standard error
   } cases[] = {
       {PERSON_CONVERT_PATH,
        "persfile",
@@ -81,39 +107,52 @@ TEST(Headless, EndsAndTheScreenTheyLeave) {
        "NEWDATA\n0\n",
        0,
        {"[  PERSON CONVERSION PROGRAM  ]", "ENTER TARGET FILE NAME : NEWDATA",
-        "ENTER NUMBER OF RECORDS IN PERSFILE : 0", "CONVERTING RECORD NO.:"}},
+        "ENTER NUMBER OF RECORDS IN PERSFILE : 0", "CONVERTING RECORD NO.:"},
+       "person_convert: nothing was converted\n"},
       {PERSON_CONVERT_PATH,
        "persfile",
        person_overflow,
        "NEWDATA\n1\n",
        1,
-       {"CONVERTING RECORD NO. 1", "Error 6  at pgm-ctr: 610"}},
-      {PERSON_CONVERT_PATH, "persfile", "", "nodir/x\n1\n", 1, {"Error 76  at pgm-ctr: 160"}},
+       {"CONVERTING RECORD NO. 1", "Error 6  at pgm-ctr: 610"},
+       "person_convert: error 6 (overflow) at 610 in record 1\n"},
+      {PERSON_CONVERT_PATH,
+       "persfile",
+       "",
+       "nodir/x\n1\n",
+       1,
+       {"Error 76  at pgm-ctr: 160"},
+       "person_convert: error 76 (path not found) at 160: cannot open NODIR/X.PER: No such file "
+       "or directory\n"},
       {PERSON_CONVERT_PATH,
        "persfile",
        "",
        "NEWDATA\n",
        130,
-       {"ENTER NUMBER OF RECORDS IN PERSFILE :"}},
+       {"ENTER NUMBER OF RECORDS IN PERSFILE :"},
+       "person_convert: the input ended at a prompt; nothing was converted\n"},
       {MARRIAGE_CONVERT_PATH,
        "marrfile",
        "",
        "NEWDATA\n0\n",
        0,
        {"[ CONVERT MARRIAGE PROGRAM  ]", "ENTER NAME OF TARGET MARRIAGE FILE :NEWDATA",
-        "ENTER NUMBER OF REC.IN MARRIAGE FILE :0", "COVERTING RECORD NO.:"}},
+        "ENTER NUMBER OF REC.IN MARRIAGE FILE :0", "COVERTING RECORD NO.:"},
+       "marriage_convert: nothing was converted\n"},
       {MARRIAGE_CONVERT_PATH,
        "marrfile",
        marriage_overflow,
        "NEWDATA\n1\n",
        1,
-       {"COVERTING RECORD NO 1", "Error 6  at pgm-ctr: 540"}},
+       {"COVERTING RECORD NO 1", "Error 6  at pgm-ctr: 540"},
+       "marriage_convert: error 6 (overflow) at 540 in record 1\n"},
       {MARRIAGE_CONVERT_PATH,
        "marrfile",
        "",
        "NEWDATA\n",
        130,
-       {"ENTER NUMBER OF REC.IN MARRIAGE FILE :"}},
+       {"ENTER NUMBER OF REC.IN MARRIAGE FILE :"},
+       "marriage_convert: the input ended at a prompt; nothing was converted\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " with " + c.input);
@@ -124,6 +163,7 @@ TEST(Headless, EndsAndTheScreenTheyLeave) {
     for (const std::string& text : c.shown) {
       EXPECT_NE(run.output.find(text), std::string::npos) << text << " in\n" << run.output;
     }
+    EXPECT_EQ(run.errors, c.explained);
     // Nothing was converted: the record of the failing turn is never written.
     EXPECT_EQ(file_bytes(std::string("NEWDATA") + (c.source[0] == 'p' ? ".PER" : ".MAR")), "");
   }

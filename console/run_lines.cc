@@ -1,0 +1,162 @@
+// The texts of the lines beside the screen. They name files as the file system has them,
+// with control bytes shown as \xNN so that a line stays one line.
+#include "console/run_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "errors/error_numbers.h"
+
+namespace {
+
+// A duration of `seconds` too long to count down in a line.
+constexpr double LONGEST_TIME_LEFT = 100.0 * 3600.0;
+// Counts up to here are shown digit by digit; a typed count above it only roughly.
+constexpr double LARGEST_EXACT_COUNT = 1e15;
+
+void append_name(std::string& out, std::string_view name) {
+  if (name.empty()) {
+    out += "''";
+    return;
+  }
+  for (char c : name) {
+    auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code == 127) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+}
+
+// What the operation did to the file, around its name.
+struct OperationWords {
+  const char* before;
+  const char* after;
+};
+
+OperationWords operation_words(FileOperation operation) {
+  switch (operation) {
+    case FileOperation::OPEN:
+      return {"cannot open ", ""};
+    case FileOperation::READ:
+      return {"reading ", ""};
+    case FileOperation::WRITE:
+      return {"writing ", ""};
+    case FileOperation::MEASURE:
+      return {"finding the length of ", ""};
+    case FileOperation::SYNC:
+      return {"forcing ", " to disk"};
+    case FileOperation::CLOSE:
+      return {"closing ", ""};
+    case FileOperation::NONE:
+      break;
+  }
+  return {"", ""};
+}
+
+std::string plural(std::int64_t count, const char* one, const char* more) {
+  return grouped_digits(count) + " " + (count == 1 ? one : more);
+}
+
+std::string count_text(double count) {
+  if (count < LARGEST_EXACT_COUNT) return grouped_digits(static_cast<std::int64_t>(count));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", count);
+  return text;
+}
+
+// "42 s", "1:05", "2:00:09".
+std::string duration_text(double seconds) {
+  if (seconds >= LONGEST_TIME_LEFT) return "over 99 h";
+  auto whole = static_cast<long>(std::ceil(seconds));
+  char text[32];
+  if (whole < 60) {
+    std::snprintf(text, sizeof text, "%ld s", whole);
+  } else if (whole < 3600) {
+    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string grouped_digits(std::int64_t value) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  std::string out = value < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string error_explanation(std::string_view program, const RunError& error) {
+  std::string out(program);
+  out += ": error " + std::to_string(error.error_number);
+  std::string_view meaning = error_meaning(error.error_number);
+  if (!meaning.empty()) out += " (" + std::string(meaning) + ")";
+  out += " at " + std::to_string(error.statement_number);
+  if (error.record_number > 0) out += " in record " + std::to_string(error.record_number);
+  const FailedFile& file = error.file;
+  if (file.operation == FileOperation::NONE) return out;
+  OperationWords words = operation_words(file.operation);
+  out += ": ";
+  out += words.before;
+  append_name(out, file.name_view());
+  out += words.after;
+  if (file.system_error != 0) {
+    out += ": ";
+    out += std::strerror(file.system_error);
+  } else if (file.reason != nullptr) {
+    out += ": ";
+    out += file.reason;
+  }
+  return out;
+}
+
+std::string break_explanation(std::string_view program, const RunProgress& progress,
+                              bool keys_ended) {
+  std::string out(program);
+  if (progress.current_record == 0) {
+    out += keys_ended ? ": the input ended at a prompt; nothing was converted"
+                      : ": broken off before any record was converted";
+    return out;
+  }
+  out += ": broken off in record " + std::to_string(progress.current_record) + "; ";
+  if (progress.records_done == 0) return out + "nothing was converted";
+  out += progress.records_done == 1
+             ? "record 1 is in "
+             : "records 1 to " + std::to_string(progress.records_done) + " are in ";
+  append_name(out, progress.target_name);
+  return out;
+}
+
+std::string end_summary(std::string_view program, const RunProgress& progress, double seconds) {
+  std::string out(program);
+  if (progress.records_done == 0) return out + ": nothing was converted";
+  out += ": " + plural(progress.records_done, "record", "records") + " converted into ";
+  append_name(out, progress.target_name);
+  out += " (" + plural(progress.records_done * progress.record_length, "byte", "bytes") + ") in ";
+  char time[32];
+  std::snprintf(time, sizeof time, "%.2f s", seconds);
+  return out + time;
+}
+
+std::string progress_text(const RunProgress& progress, double seconds) {
+  const std::int64_t done = progress.records_done;
+  const double total = std::floor(progress.record_count);
+  if (done <= 0 || seconds <= 0 || total < 1) return "";
+  const double rate = static_cast<double>(done) / seconds;
+  const double left = std::max(0.0, (total - static_cast<double>(done)) / rate);
+  const auto percent = static_cast<int>(std::min(100.0, 100.0 * static_cast<double>(done) / total));
+  return grouped_digits(done) + " of " + count_text(total) + " records (" +
+         std::to_string(percent) + "%), " + grouped_digits(static_cast<std::int64_t>(rate)) +
+         " records/s, " + duration_text(left) + " left";
+}

@@ -1,0 +1,31 @@
+// The lines written beside the screen for people and scripts (on standard error): the
+// explanation of an error end, of a break and of a normal end, and the progress line of
+// a run whose screen is not shown. The screen itself never says any of this.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "errors/failures.h"
+#include "errors/run_progress.h"
+
+// "person_convert: error 76 (path not found) at 160: cannot open NODIR/X.PER: No such
+// file or directory"; "... at 610 in record 4" for an error in the record loop.
+std::string error_explanation(std::string_view program, const RunError& error);
+
+// Where a break stopped and what the target holds then: "person_convert: broken off in
+// record 5000; records 1 to 4999 are in NEWDATA.PER". `keys_ended` when the run ended
+// because its keys did.
+std::string break_explanation(std::string_view program, const RunProgress& progress,
+                              bool keys_ended);
+
+// What a normal end did: "person_convert: 250 records converted into NEWDATA.PER (37,500
+// bytes) in 0.01 s", or that nothing was converted.
+std::string end_summary(std::string_view program, const RunProgress& progress, double seconds);
+
+// The record loop `seconds` after it began: "41,250 of 1,000,000 records (4%), 412,500
+// records/s, 2 s left". Empty while nothing has been converted.
+std::string progress_text(const RunProgress& progress, double seconds);
+
+// 1234567 as "1,234,567".
+std::string grouped_digits(std::int64_t value);

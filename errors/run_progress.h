@@ -1,0 +1,40 @@
+// How far the run has come: the record loop says which record it is on, and the error
+// report, the progress display and the end of the run read it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+using ProgressClock = std::chrono::steady_clock;
+
+struct RunProgress {
+  bool converting = false;              // both files are open and the record loop has begun
+  double record_count = 0;              // the count typed; the loop runs to its whole part
+  std::int64_t current_record = 0;      // the record of the turn under way; 0 outside the loop
+  std::int64_t records_done = 0;        // records this run has written to the target
+  int record_length = 0;                // bytes of one target record
+  std::string target_name;              // the target's name as it reached the file system
+  ProgressClock::time_point started{};  // when the record loop began
+};
+
+// The progress of the run under way; inline so that the record loop's notes cost a store.
+inline RunProgress the_run_progress;
+
+inline const RunProgress& run_progress() { return the_run_progress; }
+
+// Nothing converted yet: the start of a run.
+void reset_run_progress();
+
+// The record loop begins: `record_count` records of `record_length` bytes into the file
+// `target_name`.
+void begin_conversion(double record_count, std::string target_name, int record_length);
+
+// The turn of record `record_number` begins, and one has ended with its record written.
+inline void begin_record(std::int64_t record_number) {
+  the_run_progress.current_record = record_number;
+}
+inline void record_written() { ++the_run_progress.records_done; }
+
+// The record loop has ended: later errors are not in any record.
+inline void end_conversion() { the_run_progress.current_record = 0; }

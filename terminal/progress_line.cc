@@ -1,0 +1,75 @@
+// The progress line on standard error. It uses no terminal codes but the carriage return,
+// so it works on any terminal, and it stays shorter than the terminal is wide, so that it
+// never wraps and a carriage return always gets back to its start.
+#include "terminal/progress_line.h"
+
+#include <errno.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "console/run_lines.h"
+
+namespace {
+
+constexpr int LINE_FD = 2;
+constexpr std::size_t DEFAULT_COLUMNS = 80;
+
+std::size_t terminal_columns() {
+  winsize size{};
+  if (ioctl(LINE_FD, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return DEFAULT_COLUMNS;
+  return size.ws_col;
+}
+
+// False when the terminal is gone or takes nothing now; the line then stops.
+bool write_all(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = write(LINE_FD, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+// Blanks over the line now shown, and back to its start.
+std::string blanking(const ProgressLine& line) {
+  if (line.shown_bytes == 0) return "\r";
+  return "\r" + std::string(line.shown_bytes, ' ') + "\r";
+}
+
+}  // namespace
+
+void start_progress_line(ProgressLine& line) {
+  line.on = isatty(LINE_FD) != 0;
+  line.shown_bytes = 0;
+}
+
+void show_progress(ProgressLine& line, const RunProgress& progress) {
+  if (!line.on) return;
+  double seconds = std::chrono::duration<double>(ProgressClock::now() - progress.started).count();
+  std::string text = progress_text(progress, seconds);
+  if (text.empty()) return;
+  std::size_t room = terminal_columns() - 1;
+  if (text.size() > room) text.resize(room);
+  std::string bytes = blanking(line) + text;
+  line.shown_bytes = text.size();
+  if (!write_all(bytes)) line.on = false;
+}
+
+void erase_progress(ProgressLine& line) {
+  if (!line.on || line.shown_bytes == 0) return;
+  // The whole row: the terminal may have echoed a ^C after the line.
+  std::string bytes = "\r" + std::string(terminal_columns() - 1, ' ') + "\r";
+  line.shown_bytes = 0;
+  if (!write_all(bytes)) line.on = false;
+}
+
+void write_beside_screen(ProgressLine& line, std::string_view text) {
+  erase_progress(line);
+  std::string bytes(text);
+  bytes += '\n';
+  write_all(bytes);
+}
