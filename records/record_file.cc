@@ -113,8 +113,12 @@ void close_file_entry(std::vector<std::unique_ptr<RecordFile>>::iterator entry) 
   if (file_table.mapping == file.get()) file_table.mapping = nullptr;
   release_text_storage(FILE_BOOKKEEPING + file->record_length);
   FileStatus status = file->written ? sync_file(file->handle) : FileStatus{};
+  FileOperation operation = FileOperation::SYNC;
   FileStatus closed = close_file(file->handle);
-  if (!status.failed()) status = closed;
+  if (!status.failed()) {
+    status = closed;
+    operation = FileOperation::CLOSE;
+  }
   // Every variable is unbound before any copy is taken: a copy that finds the text
   // storage full must not leave a variable pointing into the freed buffer.
   for (MappedField* field : file->field_map.bound) field->file = nullptr;
@@ -122,7 +126,7 @@ void close_file_entry(std::vector<std::unique_ptr<RecordFile>>::iterator entry) 
     field->own_value = Text(TextView(file->record_buffer.get() + field->offset,
                                      static_cast<std::size_t>(field->width)));
   }
-  if (status.failed()) report_file_failure(FileOperation::CLOSE, file->name, status);
+  if (status.failed()) report_file_failure(operation, file->name, status);
 }
 
 // Keeps the bytes of the file that a write of `length` bytes at `position` covers and

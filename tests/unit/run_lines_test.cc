@@ -3,7 +3,6 @@
 #include "console/run_lines.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <functional>
@@ -45,8 +44,18 @@ TEST(RunLines, AnErrorIsExplainedWithWhatFailedWhereItWasRaised) {
       {"a source that must exist",
        [] { open_record_file("persfile", "R", 1, 256, WhenMissing::REFUSE); },
        "program: error 53 (file not found) at 0: cannot open PERSFILE: No such file or directory"},
-      {"a full disk", [] { write_one_record("full.per"); },
+      {"a full disk",
+       [] {
+         arm_file_fault({.call = FileCall::WRITE, .nth = 1, .system_error = ENOSPC});
+         write_one_record("full.per");
+       },
        "program: error 61 (disk full) at 0: writing FULL.PER: No space left on device"},
+      {"a sync that fails at the end",
+       [] {
+         arm_file_fault({.call = FileCall::SYNC, .nth = 1, .system_error = EIO});
+         write_one_record("synced.per");
+       },
+       "program: error 72 (data error) at 0: forcing SYNCED.PER to disk: Input/output error"},
       {"a zero byte in the name", [] { open_record_file(std::string("a\0b", 3), "R", 2, 150); },
        "program: error 64 (bad file name) at 0: cannot open A\\x00B: the name holds a zero byte"},
       {"a record whose end reaches 4 GiB",
@@ -83,7 +92,6 @@ TEST(RunLines, AnErrorIsExplainedWithWhatFailedWhereItWasRaised) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    ASSERT_EQ(symlink("/dev/full", "FULL.PER"), 0);
     EXPECT_EQ(explained_by(c.run), std::vector<std::string>{c.line});
     disarm_file_fault();
   }
