@@ -68,11 +68,15 @@ std::string help_text(const ProgramInfo& info) {
   text += "typed line; when standard output is not a terminal, the final screen is\n";
   text += "written to it as text, for example:\n";
   text += "  printf 'NEWDATA\\n3\\n' | " + name + " >screen.txt\n\n";
+  text += "Standard error gets one line that says how the run ended (the error\n";
+  text += "explained, where a break stopped, or what was converted) and, when it is a\n";
+  text += "terminal and the screen is not drawn, a progress line while records are\n";
+  text += "converted.\n\n";
   text += "Exit status: 0 after a normal end, 1 after an error line (\"Error N  at\n";
   text += "pgm-ctr: P\") or a start-up refusal, 2 for an unknown argument, 130 when the\n";
   text += "run was broken off with Ctrl-C or the input ended early.\n";
   text += "\nThe manual page " + name + "(1) describes the dialog, the files,\n";
-  text += "the record layouts and the error numbers.\n";
+  text += "the record layouts, the error numbers and the lines on standard error.\n";
   return text;
 }
 

@@ -1,0 +1,85 @@
+// The README's error table and the ERRORS sections of both manual pages give each error
+// number the meaning that standard error gives with it, in the same words.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "errors/error_numbers.h"
+
+namespace {
+
+std::string source_file(const std::string& name) {
+  std::ifstream in(std::filesystem::path(SOURCE_DIR) / name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Entry {
+  int number;
+  std::string text;  // what the document says about it
+};
+
+// The rows "| 76 | path not found: ..." of the README's table under "## Error numbers".
+std::vector<Entry> readme_entries() {
+  std::string readme = source_file("README.md");
+  std::size_t start = readme.find("## Error numbers");
+  std::string section = readme.substr(start, readme.find("\n## ", start + 1) - start);
+  std::vector<Entry> entries;
+  std::regex row(R"(\n\| ([0-9]+) \| ([^|]+) \|)");
+  for (std::sregex_iterator it(section.begin(), section.end(), row), end; it != end; ++it) {
+    entries.push_back({std::stoi((*it)[1]), (*it)[2]});
+  }
+  return entries;
+}
+
+// The paragraphs ".TP\n.B 76\nPath not found: ..." of a page's ERRORS section.
+std::vector<Entry> page_entries(const std::string& page) {
+  std::string text = source_file("docs/" + page);
+  std::size_t start = text.find(".SH ERRORS");
+  std::string section = text.substr(start, text.find("\n.SH ", start + 1) - start);
+  std::vector<Entry> entries;
+  std::regex paragraph(R"(\n\.TP\n\.B ([0-9]+)\n([^\n]*))");
+  for (std::sregex_iterator it(section.begin(), section.end(), paragraph), end; it != end; ++it) {
+    entries.push_back({std::stoi((*it)[1]), (*it)[2]});
+  }
+  return entries;
+}
+
+bool starts_with_meaning(std::string text, int number) {
+  std::string meaning(error_meaning(number));
+  if (meaning.empty() || text.size() < meaning.size()) return false;
+  text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  if (text.compare(0, meaning.size(), meaning) != 0) return false;
+  // The meaning is the whole first part: the text ends there or goes on after a colon.
+  return text.size() == meaning.size() || text[meaning.size()] == ':';
+}
+
+TEST(ErrorTable, EachDocumentGivesEachNumberItsMeaning) {
+  struct Document {
+    const char* name;
+    std::vector<Entry> entries;
+  };
+  const Document documents[] = {
+      {"README.md", readme_entries()},
+      {"docs/person_convert.1", page_entries("person_convert.1")},
+      {"docs/marriage_convert.1", page_entries("marriage_convert.1")},
+  };
+  for (const Document& document : documents) {
+    SCOPED_TRACE(document.name);
+    EXPECT_GE(document.entries.size(), 24u);
+    for (const Entry& entry : document.entries) {
+      EXPECT_TRUE(starts_with_meaning(entry.text, entry.number))
+          << entry.number << ": \"" << entry.text << "\" does not start with \""
+          << error_meaning(entry.number) << "\"";
+    }
+  }
+}
+
+}  // namespace
