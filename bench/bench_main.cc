@@ -10,12 +10,12 @@
 namespace {
 
 struct SilentConsole : ConsoleDevice {
-  std::string take_over() override { return {}; }
+  ConsoleRefusal take_over() override { return {}; }
   void screen_changed(const TextScreen&) override {}
   KeyWait wait_key(const TextScreen&, KeyPress&) override { return KeyWait::END_OF_INPUT; }
   void discard_typeahead() override {}
   void sound_beep() override {}
-  void give_back(const TextScreen&) override {}
+  std::string give_back(const TextScreen&) override { return {}; }
   void explain(std::string_view) override {}
 };
 

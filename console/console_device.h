@@ -25,12 +25,20 @@ enum class KeyWait {
   END_OF_INPUT,  // the keys ended (end of a pipe, a closed terminal): treated as a break
 };
 
+// Why a console cannot be taken over: one line, empty when it can. A refusal of the
+// console's own kind (a terminal too small) goes to standard output with the other
+// start-up refusals; a fault of the process (no descriptor left) goes to standard error.
+struct ConsoleRefusal {
+  std::string line;
+  bool on_standard_error = false;
+};
+
 struct ConsoleDevice {
   virtual ~ConsoleDevice() = default;
 
-  // Takes the console over for a run. An empty result means success; otherwise the
-  // text is a one-line start-up refusal and the console has not been touched.
-  virtual std::string take_over() = 0;
+  // Takes the console over for a run. An empty line means success; otherwise the
+  // console has not been touched.
+  virtual ConsoleRefusal take_over() = 0;
 
   // The screen has changed; the device may show it now or later (at a bounded rate).
   virtual void screen_changed(const TextScreen& screen) = 0;
@@ -45,7 +53,9 @@ struct ConsoleDevice {
   virtual void sound_beep() = 0;
 
   // Gives the console back as it was found, showing `screen` as the program left it.
-  virtual void give_back(const TextScreen& screen) = 0;
+  // Returns a line for standard error (without a line end) when the last of the screen
+  // could not be shown: the final text met a closed pipe or a full disk. Empty otherwise.
+  virtual std::string give_back(const TextScreen& screen) = 0;
 
   // Writes one line for people and scripts beside the screen (standard error), after the
   // console has been given back. `line` has no line end.

@@ -37,6 +37,7 @@ void scroll_up(TextScreen& s) {
 void clear_cells(TextScreen& s) {
   for (int row = 1; row <= SCREEN_ROWS; ++row) blank_row(s, row);
   place_cursor(s, 1, 1);
+  s.cleared = true;
 }
 
 // Line end: the next row, or on rows 24 and 25 a scroll and column 1 of row 24.

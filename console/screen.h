@@ -25,6 +25,9 @@ struct TextScreen {
   int cursor_row = 1;
   int cursor_column = 1;  // 0 while a line break is deferred
   bool cursor_visible = false;
+  // The screen has been cleared since the run began: from then on it is all the
+  // program shows, and a console larger than it shows nothing beside it.
+  bool cleared = false;
 };
 
 // The one screen of the run. reserve_screen is the start-up's memory check for it: false

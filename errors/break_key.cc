@@ -3,24 +3,26 @@
 
 #include <csignal>
 
-#include "errors/failures.h"
-
 namespace {
 
+// The exit status the pending request ends the run with; 0 when none is pending.
 volatile std::sig_atomic_t break_requested = 0;
 
 }  // namespace
 
-void request_break() { break_requested = 1; }
+void request_break(int exit_status) {
+  if (break_requested == 0) break_requested = exit_status;
+}
 
 bool break_pending() { return break_requested != 0; }
 
 void check_break() {
-  if (break_requested == 0) return;
+  int exit_status = break_requested;
+  if (exit_status == 0) return;
   break_requested = 0;
-  break_off();
+  break_off(exit_status);
 }
 
-void break_off() { throw ProgramEnd{true}; }
+void break_off(int exit_status) { throw ProgramEnd{exit_status}; }
 
-void keys_ended() { throw ProgramEnd{true, true}; }
+void keys_ended() { throw ProgramEnd{EXIT_STATUS_INTERRUPTED, true}; }

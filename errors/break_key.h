@@ -2,8 +2,12 @@
 // and is honoured only where the program checks for it.
 #pragma once
 
-// Presses the break key: the one writer of the request, safe in a signal handler.
-void request_break();
+#include "errors/failures.h"
+
+// Presses the break key: the one writer of the request, safe in a signal handler. The
+// honoured request ends the run with `exit_status`; while one is pending, a second
+// request changes nothing.
+void request_break(int exit_status = EXIT_STATUS_INTERRUPTED);
 bool break_pending();
 
 // Ends the run as broken off when a break was requested, taking the request; returns
@@ -11,7 +15,7 @@ bool break_pending();
 void check_break();
 
 // Ends the run as broken off, as a honoured break does.
-[[noreturn]] void break_off();
+[[noreturn]] void break_off(int exit_status = EXIT_STATUS_INTERRUPTED);
 
 // Ends the run as broken off because no more keys can come (a pipe at its end, a closed
 // terminal).

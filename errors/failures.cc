@@ -61,4 +61,4 @@ void report_file_error(int error_number, FileOperation operation, std::string_vi
   throw error;
 }
 
-void end_program() { throw ProgramEnd{false}; }
+void end_program() { throw ProgramEnd{EXIT_STATUS_NORMAL}; }

@@ -8,9 +8,9 @@
 
 enum ExitStatus : int {
   EXIT_STATUS_NORMAL = 0,
-  EXIT_STATUS_FAILED = 1,  // an error report or a start-up refusal
-  EXIT_STATUS_USAGE = 2,   // a command-line argument the programs do not know
-  EXIT_STATUS_INTERRUPTED = 130,
+  EXIT_STATUS_FAILED = 1,         // an error report or a start-up refusal
+  EXIT_STATUS_USAGE = 2,          // a command-line argument the programs do not know
+  EXIT_STATUS_INTERRUPTED = 130,  // Ctrl-C, or the keys ended before the dialog did
 };
 
 // The file operation that failed, for the explanation of the error.
@@ -31,6 +31,10 @@ struct FailedFile {
   std::string_view name_view() const { return {name, name_length}; }
 };
 
+// A run that a signal breaks off ends with 128 and the signal's number, as a shell
+// reports a process that the signal ended: 129 for a hang-up, 143 for a terminate.
+constexpr int EXIT_STATUS_SIGNAL_BASE = 128;
+
 // The error a run ends with, thrown by report_error and report_file_error.
 struct RunError {
   int error_number = 0;
@@ -41,7 +45,7 @@ struct RunError {
 
 // The end of the program without an error, thrown by end_program and by a honoured break.
 struct ProgramEnd {
-  bool interrupted;          // broken off rather than ended by the program itself
+  int exit_status;           // EXIT_STATUS_NORMAL when the program ended itself, else broken off
   bool input_ended = false;  // broken off because the keys ended
 };
 

@@ -1,11 +1,15 @@
-// The programs' command line: --help and --version go to standard output, anything else
-// is refused with one line on standard error. Nothing here touches a file or the console.
+// The programs' command line: --help and --version go to standard output, a lone "--"
+// ends the options, anything else is refused with one line on standard error. Nothing
+// here touches a file or the console.
 #include "frame/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors/failures.h"
 
@@ -20,7 +24,7 @@ constexpr std::string_view VERSION_OPTION = "--version";
 
 constexpr std::size_t HELP_WIDTH = 79;
 
-// The first line of the help, broken at blanks so that it fits an 80-column terminal.
+// A line of the help, broken at blanks so that it fits an 80-column terminal.
 std::string wrapped(std::string line) {
   std::string text;
   while (line.size() > HELP_WIDTH) {
@@ -57,8 +61,10 @@ std::string files_text(const ProgramInfo& info) {
 
 std::string help_text(const ProgramInfo& info) {
   std::string name = info.name;
-  std::string text = wrapped(name + " - " + info.summary);
-  text += "\nUsage: " + name + " [--help | --version]\n\n";
+  std::string summary = info.summary;
+  if (!summary.empty()) summary[0] = upper_case(summary.substr(0, 1))[0];
+  std::string text = "Usage: " + name + " [--help | --version]\n";
+  text += wrapped(summary) + "\n";
   text += "Without arguments the program asks two questions on an 80 x 25 text screen:\n";
   text += info.questions;
   text += "It then converts records 1 to that number, showing the record number and the\n";
@@ -72,9 +78,11 @@ std::string help_text(const ProgramInfo& info) {
   text += "explained, where a break stopped, or what was converted) and, when it is a\n";
   text += "terminal and the screen is not drawn, a progress line while records are\n";
   text += "converted.\n\n";
-  text += "Exit status: 0 after a normal end, 1 after an error line (\"Error N  at\n";
-  text += "pgm-ctr: P\") or a start-up refusal, 2 for an unknown argument, 130 when the\n";
-  text += "run was broken off with Ctrl-C or the input ended early.\n";
+  text += "Exit status: 0 after a normal end; 1 after an error line (\"Error N  at\n";
+  text += "pgm-ctr: P\"), a start-up refusal or a final screen that could not be written;\n";
+  text += "2 for an unknown argument; 130 when the run was broken off with Ctrl-C or the\n";
+  text += "input ended early; 129, 131 and 143 after a hang-up, Ctrl-\\ and a terminate\n";
+  text += "signal.\n";
   text += "\nThe manual page " + name + "(1) describes the dialog, the files,\n";
   text += "the record layouts, the error numbers and the lines on standard error.\n";
   return text;
@@ -91,12 +99,14 @@ std::string version_text(const char* name) {
   return std::string(name) + " " + CONVERT_VERSION + "\n";
 }
 
-// A help text that could not be written (a closed or full standard output) is a failure,
-// not a success.
-int print_to_stdout(std::string_view text) {
+// A help text that could not be written (a closed or full standard output, a reader
+// that went away) is a failure, not a success.
+int print_to_stdout(const char* name, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) return EXIT_STATUS_FAILED;
-  return EXIT_STATUS_NORMAL;
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return EXIT_STATUS_NORMAL;
+  say_on_stderr(name,
+                std::string("cannot write to standard output (") + std::strerror(errno) + ")");
+  return EXIT_STATUS_FAILED;
 }
 
 void say_on_stderr(const char* name, std::string_view line) {
@@ -106,14 +116,22 @@ void say_on_stderr(const char* name, std::string_view line) {
 }
 
 std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo& info) {
-  if (argc <= 1) return std::nullopt;
+  std::vector<std::string_view> options;
+  bool options_ended = false;
   // An unknown argument anywhere wins over --help, so a mistyped call does nothing at all.
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i];
-    if (argument != HELP_OPTION && argument != VERSION_OPTION) {
+    if (argument == END_OF_OPTIONS && !options_ended) {
+      options_ended = true;
+      continue;
+    }
+    // The programs take no operands: after "--" nothing is known.
+    if (options_ended || (argument != HELP_OPTION && argument != VERSION_OPTION)) {
       return refuse_argument(info, argument);
     }
+    options.push_back(argument);
   }
-  if (std::string_view(argv[1]) == HELP_OPTION) return print_to_stdout(help_text(info));
-  return print_to_stdout(version_text(info.name));
+  if (options.empty()) return std::nullopt;
+  if (options.front() == HELP_OPTION) return print_to_stdout(info.name, help_text(info));
+  return print_to_stdout(info.name, version_text(info.name));
 }

@@ -29,6 +29,7 @@ constexpr std::size_t ERRORS_KEPT = 4;
 // How a run ended: its exit status and the errors shown on the screen, in their order.
 struct RunEnding {
   int exit_status = EXIT_STATUS_NORMAL;
+  bool broken_off = false;  // by the break key, a signal or the end of the keys
   bool keys_ended = false;  // broken off because the keys ended
   std::array<RunError, ERRORS_KEPT> errors{};
   std::size_t error_count = 0;
@@ -39,9 +40,9 @@ struct RunEnding {
   }
 };
 
-void print_refusal(const std::string& message) {
-  std::fwrite(message.data(), 1, message.size(), stdout);
-  std::fflush(stdout);
+void print_refusal(const std::string& message, std::FILE* stream) {
+  std::fwrite(message.data(), 1, message.size(), stream);
+  std::fflush(stream);
 }
 
 // The error that the exception being handled stands for: a reported error as it was
@@ -62,7 +63,8 @@ void run_to_its_end(const std::function<void()>& run, RunEnding& ending) {
   try {
     run();
   } catch (const ProgramEnd& end) {
-    ending.exit_status = end.interrupted ? EXIT_STATUS_INTERRUPTED : EXIT_STATUS_NORMAL;
+    ending.exit_status = end.exit_status;
+    ending.broken_off = end.exit_status != EXIT_STATUS_NORMAL;
     ending.keys_ended = end.input_ended;
   } catch (...) {
     ending.add_error(error_of_caught_exception());
@@ -115,7 +117,7 @@ void explain_end(ConsoleDevice& device, std::string_view program, const RunEndin
   }
   if (ending.exit_status == EXIT_STATUS_FAILED) return;
   const RunProgress& progress = run_progress();
-  if (ending.exit_status == EXIT_STATUS_INTERRUPTED) {
+  if (ending.broken_off) {
     device.explain(break_explanation(program, progress, ending.keys_ended));
   } else {
     device.explain(end_summary(program, progress, seconds_since(progress.started)));
@@ -127,13 +129,13 @@ void explain_end(ConsoleDevice& device, std::string_view program, const RunEndin
 int run_program(ConsoleDevice& device, const std::function<void()>& run,
                 std::string_view program_name) {
   if (!reserve_screen()) {
-    print_refusal(MEMORY_REFUSAL);
+    print_refusal(MEMORY_REFUSAL, stdout);
     return EXIT_STATUS_FAILED;
   }
-  std::string refusal = device.take_over();
-  if (!refusal.empty()) {
+  ConsoleRefusal refusal = device.take_over();
+  if (!refusal.line.empty()) {
     release_screen();
-    print_refusal(refusal);
+    print_refusal(refusal.line, refusal.on_standard_error ? stderr : stdout);
     return EXIT_STATUS_FAILED;
   }
   use_console_device(&device);
@@ -145,11 +147,17 @@ int run_program(ConsoleDevice& device, const std::function<void()>& run,
   RunEnding ending;
   run_to_its_end(run, ending);
   try {
-    if (ending.exit_status == EXIT_STATUS_INTERRUPTED) device.discard_typeahead();
+    if (ending.broken_off) device.discard_typeahead();
     if (ending.error_count != 0) show_error_line(ending.errors[0]);
     close_files_showing_errors(ending);
-    device.give_back(the_screen());
+    std::string lost = device.give_back(the_screen());
     explain_end(device, program_name, ending);
+    // A final screen that was lost turns a success into a failure; any other end keeps
+    // the status it had.
+    if (!lost.empty()) {
+      device.explain(lost);
+      if (ending.exit_status == EXIT_STATUS_NORMAL) ending.exit_status = EXIT_STATUS_FAILED;
+    }
   } catch (...) {
     // The end itself failed: give the console back all the same, and let nothing
     // through even if that fails too.

@@ -1,11 +1,6 @@
 // marriage_convert: converts the old marriage file "marrfile" into a new ".MAR" file.
-#include <memory>
-#include <optional>
-
-#include "frame/command_line.h"
-#include "frame/frame.h"
+#include "frame/program_main.h"
 #include "marriage/marriage_run.h"
-#include "terminal/posix_console.h"
 
 namespace {
 
@@ -26,9 +21,5 @@ constexpr ProgramInfo MARRIAGE_CONVERT_INFO{
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::optional<int> status = handle_command_line(argc, argv, MARRIAGE_CONVERT_INFO)) {
-    return *status;
-  }
-  std::unique_ptr<ConsoleDevice> console = open_posix_console(MARRIAGE_CONVERT_INFO.name);
-  return run_program(*console, run_marriage_conversion, MARRIAGE_CONVERT_INFO.name);
+  return program_main(argc, argv, MARRIAGE_CONVERT_INFO, run_marriage_conversion);
 }

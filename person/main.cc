@@ -1,11 +1,6 @@
 // person_convert: converts the old person file "persfile" into a new ".PER" file.
-#include <memory>
-#include <optional>
-
-#include "frame/command_line.h"
-#include "frame/frame.h"
+#include "frame/program_main.h"
 #include "person/person_run.h"
-#include "terminal/posix_console.h"
 
 namespace {
 
@@ -26,9 +21,5 @@ constexpr ProgramInfo PERSON_CONVERT_INFO{
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::optional<int> status = handle_command_line(argc, argv, PERSON_CONVERT_INFO)) {
-    return *status;
-  }
-  std::unique_ptr<ConsoleDevice> console = open_posix_console(PERSON_CONVERT_INFO.name);
-  return run_program(*console, run_person_conversion, PERSON_CONVERT_INFO.name);
+  return program_main(argc, argv, PERSON_CONVERT_INFO, run_person_conversion);
 }

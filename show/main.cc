@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
   CommandLine command = parse_show_command_line(arguments);
   switch (command.action) {
     case CommandAction::HELP:
-      return print_to_stdout(HELP_TEXT);
+      return print_to_stdout(SHOW_RECORDS_NAME, HELP_TEXT);
     case CommandAction::VERSION:
-      return print_to_stdout(version_text(SHOW_RECORDS_NAME));
+      return print_to_stdout(SHOW_RECORDS_NAME, version_text(SHOW_RECORDS_NAME));
     case CommandAction::REFUSE:
       say_on_stderr(SHOW_RECORDS_NAME, command.refusal);
       return EXIT_STATUS_USAGE;

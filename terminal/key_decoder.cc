@@ -1,5 +1,5 @@
 // The key decoder: Enter, Backspace, Escape, UTF-8 characters back to code page 437,
-// and every escape sequence a key sends as one key.
+// and every escape sequence a key sends, and Alt with a key, as one key.
 #include "terminal/key_decoder.h"
 
 #include <cstdint>
@@ -12,9 +12,19 @@ constexpr std::uint8_t ESC = 27;
 constexpr std::uint8_t ENTER = 13;
 constexpr std::uint8_t BACKSPACE = 8;
 constexpr std::size_t LONGEST_SEQUENCE = 32;
+constexpr char32_t BYTE_ORDER_MARK = 0xFEFF;
+constexpr int BYTE_ORDER_MARK_LENGTH = 3;
 
+// Every key leaves here. A key that came after an Escape within the wait is Alt and that
+// key: one key without a character, whatever it was alone.
 void push(KeyDecoder& decoder, std::uint8_t character, std::uint8_t key_code = KEY_CODE_NONE) {
+  if (decoder.after_escape) {
+    character = 0;
+    key_code = KEY_CODE_NONE;
+    decoder.after_escape = false;
+  }
   decoder.keys.push_back(KeyPress{character, key_code});
+  decoder.inside_line = character != ENTER;
 }
 
 bool is_parameter_or_intermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
@@ -73,7 +83,8 @@ bool decode_escape(KeyDecoder& decoder, std::uint8_t b) {
       seq += static_cast<char>(b);
       return true;
     }
-    push(decoder, ESC);
+    // Alt and a key: the key that starts with `b` becomes one key with the Escape.
+    decoder.after_escape = true;
     seq.clear();
     return false;
   }
@@ -107,13 +118,18 @@ bool decode_utf8(KeyDecoder& decoder, std::uint8_t b) {
   }
   bytes += static_cast<char>(b);
   if (static_cast<int>(bytes.size()) == utf8_length(static_cast<std::uint8_t>(bytes[0]))) {
-    push(decoder, cp437_code_for(utf8_value(bytes)));
+    char32_t value = utf8_value(bytes);
+    bool byte_order_mark = decoder.skip_byte_order_mark && value == BYTE_ORDER_MARK &&
+                           decoder.start_bytes == BYTE_ORDER_MARK_LENGTH;
+    if (!byte_order_mark) push(decoder, cp437_code_for(value));
     bytes.clear();
   }
   return true;
 }
 
 void decode_byte(KeyDecoder& decoder, std::uint8_t b) {
+  // Counted one past the mark's length: a mark that ends later did not start the input.
+  if (decoder.start_bytes <= BYTE_ORDER_MARK_LENGTH) ++decoder.start_bytes;
   bool was_cr = decoder.after_cr;
   decoder.after_cr = false;
   if (!decoder.pending.empty()) {
@@ -133,14 +149,16 @@ void decode_bytes(KeyDecoder& decoder, std::string_view bytes) {
 void decode_time_passed(KeyDecoder& decoder) {
   std::string& seq = decoder.pending;
   if (seq.empty()) return;
-  if (static_cast<std::uint8_t>(seq[0]) == ESC && seq.size() <= 2) {
-    // Escape alone, or Escape and then '[' or 'O' typed as themselves.
-    push(decoder, ESC);
-    if (seq.size() == 2) push(decoder, static_cast<std::uint8_t>(seq[1]));
-  } else {
-    push(decoder, 0);
-  }
+  // Escape alone is the Escape key; anything else half read (a sequence cut short, Alt
+  // and '[', a broken character) is one key without a character.
+  bool lone_escape = seq.size() == 1 && static_cast<std::uint8_t>(seq[0]) == ESC;
   seq.clear();
+  push(decoder, lone_escape ? ESC : 0);
+}
+
+void decode_end_of_input(KeyDecoder& decoder) {
+  decode_time_passed(decoder);
+  if (decoder.inside_line) push(decoder, ENTER);
 }
 
 bool decoder_waiting(const KeyDecoder& decoder) { return !decoder.pending.empty(); }
@@ -156,4 +174,6 @@ void discard_keys(KeyDecoder& decoder) {
   decoder.keys.clear();
   decoder.pending.clear();
   decoder.after_cr = false;
+  decoder.after_escape = false;
+  decoder.inside_line = false;
 }

@@ -1,8 +1,9 @@
-// The console of a real process. With a terminal on standard output the screen is drawn
-// there as it changes (at a bounded rate, never blocking the run); with a terminal on
-// standard input keys are read from it in the program's own mode. Without one, keys are
-// the bytes of standard input and the final screen goes to standard output as text,
-// while a terminal on standard error shows the record loop's progress in one line.
+// The console of a real process. With a terminal on standard output, or else on standard
+// input, the screen is drawn there as it changes (at a bounded rate, never blocking the
+// run); with a terminal on standard input keys are read from it in the program's own
+// mode. Otherwise keys are the bytes of standard input, and whenever standard output is
+// not the terminal drawn on, the final screen goes there as text. Without a drawn screen
+// a terminal on standard error shows the record loop's progress in one line.
 #include "terminal/posix_console.h"
 
 #include <errno.h>
@@ -45,7 +46,8 @@ struct PosixConsole : ConsoleDevice {
   std::string program_name;
   bool taken = false;
   bool keys_from_terminal = false;
-  bool draw = false;  // standard output is a terminal
+  bool screen_on_stdout = false;  // standard output is the terminal drawn on
+  bool draw = false;              // a terminal on standard output or input shows the screen
   int out_fd = -1;
   bool own_out_fd = false;
   bool terminal_gone = false;  // a write met a closed terminal
@@ -59,12 +61,12 @@ struct PosixConsole : ConsoleDevice {
   ProgressLine progress;  // on when the screen is not drawn and standard error is a terminal
 
   ~PosixConsole() override;
-  std::string take_over() override;
+  ConsoleRefusal take_over() override;
   void screen_changed(const TextScreen& screen) override;
   KeyWait wait_key(const TextScreen& screen, KeyPress& key) override;
   void discard_typeahead() override;
   void sound_beep() override;
-  void give_back(const TextScreen& screen) override;
+  std::string give_back(const TextScreen& screen) override;
   void explain(std::string_view line) override;
 };
 
@@ -77,10 +79,19 @@ bool locale_is_utf8() {
   return codeset == "UTF-8" || codeset == "utf8";
 }
 
+bool environment_is(const char* name, const char* value) {
+  const char* found = std::getenv(name);
+  return found != nullptr && std::strcmp(found, value) == 0;
+}
+
 bool terminal_takes_true_colour() {
-  const char* colorterm = std::getenv("COLORTERM");
-  if (colorterm == nullptr) return false;
-  return std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0;
+  return environment_is("COLORTERM", "truecolor") || environment_is("COLORTERM", "24bit");
+}
+
+// NO_COLOR set to anything but the empty text asks for no colours at all.
+bool colour_wanted() {
+  const char* no_colour = std::getenv("NO_COLOR");
+  return no_colour == nullptr || *no_colour == '\0';
 }
 
 // The terminal's size; 80 x 25 when it does not say.
@@ -95,13 +106,32 @@ void read_size(int fd, TerminalStyle& style) {
   style.columns = size.ws_col;
 }
 
+// The refusal of a terminal the screen cannot be shown on; empty when it can. Reads its
+// size and what it takes into the console's style.
+std::string terminal_refusal(PosixConsole& console, int terminal_fd) {
+  if (environment_is("TERM", "dumb")) {
+    return console.program_name + " needs a terminal that can place the cursor; TERM is dumb\n";
+  }
+  TerminalStyle& style = console.style;
+  read_size(terminal_fd, style);
+  if (style.rows < SCREEN_ROWS || style.columns < SCREEN_COLUMNS) {
+    return console.program_name + " needs a terminal of 80 x 25 or more; this one is " +
+           std::to_string(style.columns) + " x " + std::to_string(style.rows) + "\n";
+  }
+  style.utf8 = locale_is_utf8();
+  style.true_colour = terminal_takes_true_colour();
+  style.colour = colour_wanted();
+  return "";
+}
+
 // A file description of our own for the terminal, so that writing without blocking
-// does not change the shell's standard output.
-int open_screen_fd(bool& own) {
-  const char* name = ttyname(SCREEN_FD);
+// does not change the shell's standard output (or input). Without a descriptor left for
+// it, the terminal's own descriptor is written, blocking.
+int open_screen_fd(int terminal_fd, bool& own) {
+  const char* name = ttyname(terminal_fd);
   int fd = name != nullptr ? open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
   own = fd >= 0;
-  return own ? fd : SCREEN_FD;
+  return own ? fd : terminal_fd;
 }
 
 // Writes what the terminal takes now; true when all of `bytes` went out. A closed
@@ -147,14 +177,21 @@ void send_frame(PosixConsole& console, const TextScreen& screen) {
   if (!write_some(console, console.frame)) console.unsent.swap(console.frame);
 }
 
-void write_all_blocking(int fd, const std::string& bytes) {
+// False, with errno set, when not all of `bytes` could be written.
+bool write_all_blocking(int fd, const std::string& bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     ssize_t put = write(fd, bytes.data() + sent, bytes.size() - sent);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
+    if (put < 0 && errno == EAGAIN) {
+      pollfd out{fd, POLLOUT, 0};
+      poll(&out, 1, -1);
+      continue;
+    }
+    if (put <= 0) return false;
     sent += static_cast<std::size_t>(put);
   }
+  return true;
 }
 
 // Hands the terminal back for a while (a stop) or for good.
@@ -187,8 +224,14 @@ void handle_signal_events(PosixConsole& console, const TextScreen& screen) {
   }
 }
 
+// A lone Escape at the very end is still a key. The last line of a pipe counts as typed
+// even without its line end; a terminal that closed leaves a half-typed line unsent.
 void end_of_input(PosixConsole& console) {
-  decode_time_passed(console.decoder);  // a lone Escape at the very end is still a key
+  if (console.keys_from_terminal) {
+    decode_time_passed(console.decoder);
+  } else {
+    decode_end_of_input(console.decoder);
+  }
   console.input_ended = true;
 }
 
@@ -212,26 +255,29 @@ PosixConsole::~PosixConsole() {
   if (own_out_fd) close(out_fd);
 }
 
-std::string PosixConsole::take_over() {
+ConsoleRefusal PosixConsole::take_over() {
   keys_from_terminal = isatty(KEY_FD) != 0;
-  draw = isatty(SCREEN_FD) != 0;
+  screen_on_stdout = isatty(SCREEN_FD) != 0;
+  draw = screen_on_stdout || keys_from_terminal;
+  int terminal_fd = screen_on_stdout ? SCREEN_FD : KEY_FD;
   if (draw) {
-    read_size(SCREEN_FD, style);
-    if (style.rows < SCREEN_ROWS || style.columns < SCREEN_COLUMNS) {
-      return program_name + " needs a terminal of 80 x 25 or more; this one is " +
-             std::to_string(style.columns) + " x " + std::to_string(style.rows) + "\n";
-    }
-    style.utf8 = locale_is_utf8();
-    style.true_colour = terminal_takes_true_colour();
-    out_fd = open_screen_fd(own_out_fd);
+    std::string refusal = terminal_refusal(*this, terminal_fd);
+    if (!refusal.empty()) return {refusal, false};
   }
+  // Without its wake pipe the key wait could not see a signal: Ctrl-C would do nothing
+  // at a prompt. Nothing has been touched yet.
+  if (!install_console_signals()) {
+    std::string reason = std::strerror(errno);
+    return {program_name + ": cannot watch the keys and signals (" + reason + ")\n", true};
+  }
+  if (draw) out_fd = open_screen_fd(terminal_fd, own_out_fd);
+  decoder.skip_byte_order_mark = !keys_from_terminal;
   if (!draw) start_progress_line(progress);
   if (keys_from_terminal && save_terminal_modes(KEY_FD)) enter_program_modes();
   arm_last_resort_restore(draw ? out_fd : -1);
-  install_console_signals();
   invalidate_shadow(shadow);
   taken = true;
-  return "";
+  return {};
 }
 
 void PosixConsole::screen_changed(const TextScreen& screen) {
@@ -282,16 +328,21 @@ void PosixConsole::sound_beep() {
   write_some(*this, unsent);
 }
 
-void PosixConsole::give_back(const TextScreen& screen) {
-  if (!taken) return;
+std::string PosixConsole::give_back(const TextScreen& screen) {
+  if (!taken) return "";
   leave_terminal(*this, screen);
   erase_progress(progress);
-  if (!draw) write_all_blocking(SCREEN_FD, screen_as_text(screen));
+  std::string report;
+  if (!screen_on_stdout && !write_all_blocking(SCREEN_FD, screen_as_text(screen))) {
+    std::string reason = std::strerror(errno);
+    report = program_name + ": cannot write the final screen to standard output (" + reason + ")";
+  }
   forget_terminal_modes();
   remove_console_signals();
   if (own_out_fd) close(out_fd);
   own_out_fd = false;
   taken = false;
+  return report;
 }
 
 void PosixConsole::explain(std::string_view line) { write_beside_screen(progress, line); }

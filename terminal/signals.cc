@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "errors/break_key.h"
+#include "errors/failures.h"
 
 namespace {
 
@@ -28,8 +29,9 @@ void wake() {
   errno = saved_errno;
 }
 
-void on_break(int) {
-  request_break();
+// Ctrl-C ends the run with 130, a hang-up with 129, a terminate with 143, Ctrl-\ with 131.
+void on_break(int signal_number) {
+  request_break(EXIT_STATUS_SIGNAL_BASE + signal_number);
   wake();
 }
 
@@ -51,7 +53,9 @@ void on_resize(int) {
 void handle(int signal_number, void (*handler)(int), struct sigaction* found) {
   struct sigaction action {};
   action.sa_handler = handler;
+  // One handler at a time: of two break signals close together, the first one counts.
   sigemptyset(&action.sa_mask);
+  for (int other : HANDLED) sigaddset(&action.sa_mask, other);
   action.sa_flags = 0;  // no SA_RESTART: a wait returns at once
   sigaction(signal_number, &action, found);
 }

@@ -2,9 +2,11 @@
 // only set flags and wake a key wait through a self-pipe.
 #pragma once
 
-// Installs the handlers (keeping the ones found, for remove_console_signals). SIGINT,
-// SIGTERM, SIGHUP and SIGQUIT press the break key; SIGTSTP asks for a stop; SIGCONT and
-// SIGWINCH ask for a repaint.
+// Makes the self-pipe and installs the handlers (keeping the ones found, for
+// remove_console_signals). SIGINT, SIGTERM, SIGHUP and SIGQUIT press the break key, each
+// with 128 and its number as the exit status; SIGTSTP asks for a stop; SIGCONT and
+// SIGWINCH ask for a repaint. False, with errno set and nothing installed, when the pipe
+// cannot be made (no descriptor left).
 bool install_console_signals();
 void remove_console_signals();
 

@@ -10,6 +10,9 @@ namespace {
 constexpr char HIDE_CURSOR[] = "\x1b[?25l";
 constexpr char SHOW_CURSOR[] = "\x1b[?25h";
 constexpr char DEFAULT_COLOURS[] = "\x1b[0m";
+constexpr char ERASE_TERMINAL[] = "\x1b[2J";
+constexpr TextAttribute BLINK = 0x80;
+constexpr TextAttribute BACKGROUND = 0x70;
 
 // The classic palette, colour numbers 0-15, as 0xRRGGBB.
 constexpr unsigned CLASSIC_RGB[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
@@ -39,9 +42,12 @@ bool same_cell(const ScreenCell& a, const ScreenCell& b) {
 void draw_cell(std::string& out, TerminalShadow& shadow, const TerminalStyle& style, int row,
                int column, const ScreenCell& cell) {
   move_to(out, shadow, row, column);
-  if (shadow.attribute != cell.attribute) {
-    out += colour_code(cell.attribute, style.true_colour);
-    shadow.attribute = cell.attribute;
+  // Without colours only the blink of an attribute is shown.
+  int shown = style.colour ? cell.attribute : cell.attribute & BLINK;
+  if (shadow.attribute != shown) {
+    out +=
+        style.colour ? colour_code(cell.attribute, style.true_colour) : plain_code(cell.attribute);
+    shadow.attribute = shown;
   }
   if (style.utf8) {
     append_utf8(out, cp437_glyph(cell.code));
@@ -76,6 +82,35 @@ void draw_cells(const TextScreen& screen, TerminalShadow& shadow, const Terminal
   shadow.valid = true;
 }
 
+// The terminal is larger than the screen and may still show what was there before.
+void erase_around(const TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style,
+                  std::string& out) {
+  bool larger = style.rows > SCREEN_ROWS || style.columns > SCREEN_COLUMNS;
+  if (!screen.cleared || shadow.erased || !larger) return;
+  out += DEFAULT_COLOURS;
+  out += ERASE_TERMINAL;
+  shadow.valid = false;
+  shadow.attribute = -1;
+  shadow.erased = true;
+}
+
+bool shows_something(const ScreenCell& cell, const TerminalStyle& style) {
+  return cp437_glyph(cell.code) != U' ' || (style.colour && (cell.attribute & BACKGROUND) != 0);
+}
+
+// The last row of those drawn that shows something; 0 when none does.
+int last_row_showing(const TextScreen& screen, const TerminalStyle& style) {
+  for (int row = std::min(SCREEN_ROWS, style.rows); row >= 1; --row) {
+    const auto& cells = screen.cells[row - 1];
+    auto drawn_end = std::begin(cells) + std::min(SCREEN_COLUMNS, style.columns);
+    if (std::any_of(std::begin(cells), drawn_end,
+                    [&](const ScreenCell& cell) { return shows_something(cell, style); })) {
+      return row;
+    }
+  }
+  return 0;
+}
+
 // A deferred line break shows the cursor at column 80 of its row.
 void place_cursor(const TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style,
                   std::string& out) {
@@ -93,6 +128,7 @@ void invalidate_shadow(TerminalShadow& shadow) {
   shadow.row = 0;
   shadow.column = 0;
   shadow.cursor_shown = -1;
+  shadow.erased = false;
 }
 
 std::string colour_code(TextAttribute attribute, bool true_colour) {
@@ -112,8 +148,13 @@ std::string colour_code(TextAttribute attribute, bool true_colour) {
   return out + "m";
 }
 
+std::string plain_code(TextAttribute attribute) {
+  return (attribute & BLINK) != 0 ? "\x1b[0;5m" : DEFAULT_COLOURS;
+}
+
 void render_frame(const TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style,
                   std::string& out) {
+  erase_around(screen, shadow, style, out);
   draw_cells(screen, shadow, style, out);
   if (screen.cursor_visible) {
     place_cursor(screen, shadow, style, out);
@@ -129,13 +170,19 @@ void render_give_back(const TextScreen& screen, TerminalShadow& shadow, const Te
                       std::string& out) {
   out += DEFAULT_COLOURS;
   shadow.attribute = -1;
-  place_cursor(screen, shadow, style, out);
-  out += SHOW_CURSOR;
-  shadow.cursor_shown = 1;
-  if (screen.cursor_column != 1) {
-    out += "\r\n";
+  int last = last_row_showing(screen, style);
+  if (last == 0) {
+    place_cursor(screen, shadow, style, out);
+  } else if (last < style.rows) {
+    move_to(out, shadow, last + 1, 1);
+  } else {
+    // Below the terminal's last row: one line feed scrolls it up, in default colours.
+    move_to(out, shadow, last, 1);
+    out += "\n";
     shadow.row = 0;
   }
+  out += SHOW_CURSOR;
+  shadow.cursor_shown = 1;
 }
 
 std::string screen_as_text(const TextScreen& screen) {

@@ -10,6 +10,7 @@
 
 struct TerminalStyle {
   bool true_colour = false;  // 24-bit colour with the classic values, else 16-colour codes
+  bool colour = true;        // false (NO_COLOR): no colour codes, the terminal's own colours
   bool utf8 = true;          // else the ASCII stand-ins
   int rows = SCREEN_ROWS;    // the terminal's size; cells beyond it are not drawn
   int columns = SCREEN_COLUMNS;
@@ -22,6 +23,7 @@ struct TerminalShadow {
   int row = 0;         // where the terminal's cursor stands, 0 unknown
   int column = 0;
   int cursor_shown = -1;  // 1 shown, 0 hidden, -1 unknown
+  bool erased = false;    // the whole terminal has been erased since the shadow was valid
 };
 
 // Before the first frame and after a resize or a resume: the next frame repaints
@@ -29,18 +31,24 @@ struct TerminalShadow {
 void invalidate_shadow(TerminalShadow& shadow);
 
 // Appends the bytes that bring the terminal from `shadow` to `screen` and updates the
-// shadow. Appends nothing when the terminal shows the screen already.
+// shadow. Appends nothing when the terminal shows the screen already. Once the screen
+// has been cleared, a terminal larger than it is erased as a whole before a repaint, so
+// that nothing from before stays visible beside or below it; nothing is ever drawn there.
 void render_frame(const TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style,
                   std::string& out);
 
-// The bytes that hand the terminal back after the last frame: default colours, the
-// cursor shown at the screen's cursor, and a fresh line when that is inside a line so
-// that what follows does not write over the last output.
+// The bytes that hand the terminal back after the last frame: default colours and the
+// cursor shown at column 1 of the row below the last row that shows anything (a glyph,
+// or a background other than black), scrolling the terminal one line when that row is
+// its last, so that what follows leaves the whole screen readable above it. A screen
+// that shows nothing (cleared in light grey on black) keeps the cursor where it stands.
 void render_give_back(const TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style,
                       std::string& out);
 
 // The colour code of an attribute.
 std::string colour_code(TextAttribute attribute, bool true_colour);
+// The code that shows an attribute without colours: the terminal's own, blinking or not.
+std::string plain_code(TextAttribute attribute);
 
 // The screen as UTF-8 text: one line per row, trailing blanks trimmed, trailing empty
 // rows left out.

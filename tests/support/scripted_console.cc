@@ -6,7 +6,7 @@
 #include "errors/failures.h"
 #include "frame/frame.h"
 
-std::string ScriptedConsole::take_over() {
+ConsoleRefusal ScriptedConsole::take_over() {
   taken_over = true;
   return refusal;
 }
@@ -29,9 +29,10 @@ void ScriptedConsole::discard_typeahead() {
 
 void ScriptedConsole::sound_beep() { ++beeps; }
 
-void ScriptedConsole::give_back(const TextScreen& screen) {
+std::string ScriptedConsole::give_back(const TextScreen& screen) {
   given_back = true;
   final_screen = screen;
+  return give_back_report;
 }
 
 void ScriptedConsole::explain(std::string_view line) { explained.emplace_back(line); }

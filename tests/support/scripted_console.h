@@ -13,7 +13,8 @@
 struct ScriptedConsole : ConsoleDevice {
   std::vector<KeyPress> keys;  // delivered in order; at the end the input ends
   std::size_t next_key = 0;
-  std::string refusal;  // returned by take_over when not empty
+  ConsoleRefusal refusal;        // returned by take_over
+  std::string give_back_report;  // returned by give_back
   // Called before each key wait with the number of keys delivered so far; a test may
   // request a break here to press the break key at that moment.
   std::function<void(std::size_t)> before_key_wait;
@@ -26,12 +27,12 @@ struct ScriptedConsole : ConsoleDevice {
   TextScreen final_screen;             // the screen as given back
   std::vector<std::string> explained;  // the lines beside the screen, in order
 
-  std::string take_over() override;
+  ConsoleRefusal take_over() override;
   void screen_changed(const TextScreen& screen) override;
   KeyWait wait_key(const TextScreen& screen, KeyPress& key) override;
   void discard_typeahead() override;
   void sound_beep() override;
-  void give_back(const TextScreen& screen) override;
+  std::string give_back(const TextScreen& screen) override;
   void explain(std::string_view line) override;
 };
 

@@ -50,7 +50,7 @@ bool broken_off(const std::function<void()>& run) {
   try {
     run();
   } catch (const ProgramEnd& end) {
-    return end.interrupted;
+    return end.exit_status != EXIT_STATUS_NORMAL;
   }
   return false;
 }

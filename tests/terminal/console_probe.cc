@@ -1,6 +1,10 @@
 // A small program on the real console: the title screen and one prompted line, then the
 // typed line shown on row 12. With "error" it ends with an error line after the prompt;
-// with "loop" it writes the numbers 1 to the typed count on row 12, like a record loop.
+// with "loop" it writes the numbers 1 to the typed count on row 12, like a record loop;
+// with "descriptors N" it runs with at most N open descriptors.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <string>
 #include <string_view>
 
@@ -40,10 +44,27 @@ void run_probe() {
   write_text(line);
 }
 
+// As prlimit --nofile=N would for a program started from a shell with descriptors 0-2
+// only (those the test runner leaves open are closed), but after the sanitizers' first
+// type checks of the console: each needs a pipe of its own, which the limit is there to
+// refuse.
+void limit_descriptors(const char* limit) {
+  for (int fd = 3; fd < 1024; ++fd) close(fd);
+  auto warm = open_posix_console("console_probe");
+  static_cast<ConsoleDevice&>(*warm).discard_typeahead();
+  rlimit descriptors{};
+  descriptors.rlim_cur = descriptors.rlim_max = std::stoul(limit);
+  setrlimit(RLIMIT_NOFILE, &descriptors);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) probe_mode = argv[1];
+  if (argc > 2 && std::string_view(argv[1]) == "descriptors") {
+    limit_descriptors(argv[2]);
+  } else if (argc > 1) {
+    probe_mode = argv[1];
+  }
   auto console = open_posix_console("console_probe");
   return run_program(*console, run_probe, "console_probe");
 }

@@ -56,8 +56,15 @@ std::string cells_text(const PtySession& session, int row, int first, int last) 
   return text;
 }
 
-// What the prompt line of the probe shows inside the frame.
-std::string prompt_line(const PtySession& session) { return cells_text(session, 10, 12, 69); }
+// Where row `row` of the run is once the probe has ended: the end scrolls its blue
+// screen up one row to put the cursor below all of it, and the line that explains the
+// end (standard error is this terminal too) scrolls it one more.
+int after_the_end(int row) { return row - 2; }
+
+// What the prompt line of the probe shows inside the frame, on row 10 of the run.
+std::string prompt_line(const PtySession& session, int row = 10) {
+  return cells_text(session, row, 12, 69);
+}
 
 bool prompt_line_is(PtySession& session, const std::string& wanted) {
   return pty_wait_for(session, [&](const PtySession& s) { return prompt_line(s) == wanted; });
@@ -103,8 +110,8 @@ TEST(ConsoleProbe, EditsTheLineWithBackspaceCursorLeftEscapeAndFunctionKeys) {
   EXPECT_TRUE(cursor_at(*session, 10, ECHO_COLUMN));
 
   pty_send(*session, "q\x1b[1;5Dz\x1b[24~\r");
-  ASSERT_TRUE(pty_wait_for_text(*session, 12, "TYPED:z"));
   EXPECT_EQ(pty_wait_exit(*session), 0);
+  EXPECT_EQ(pty_cells(*session, after_the_end(12), 12, 8), "TYPED:z ") << pty_screen_text(*session);
   expect_modes_restored(*session);
   EXPECT_TRUE(pty_cursor_visible(*session));
 }
@@ -131,19 +138,26 @@ TEST(ConsoleProbe, CtrlCAtThePromptEndsWithThePromptAndTypingOnScreen) {
   ASSERT_TRUE(cursor_at(*session, 10, ECHO_COLUMN + 3));
   pty_send(*session, "\x03");
   EXPECT_EQ(pty_wait_exit(*session), 130);
-  EXPECT_EQ(prompt_line(*session), "ENTER TARGET FILE NAME : abc");
-  EXPECT_EQ(pty_row_text(*session, 12).find("TYPED"), std::string::npos);
+  EXPECT_EQ(prompt_line(*session, after_the_end(10)), "ENTER TARGET FILE NAME : abc");
+  EXPECT_EQ(pty_screen_text(*session).find("TYPED"), std::string::npos);
   expect_modes_restored(*session);
   EXPECT_TRUE(pty_cursor_visible(*session));
 }
 
-TEST(ConsoleProbe, HangUpAndTerminateEndLikeTheBreakKey) {
-  for (int signal_number : {SIGHUP, SIGTERM}) {
+// Each ends the run as the break key does, with 128 and the signal's number.
+TEST(ConsoleProbe, SignalsEndLikeTheBreakKeyWithTheirOwnStatus) {
+  for (int signal_number : {SIGINT, SIGHUP, SIGQUIT, SIGTERM}) {
     PtySessionPtr session = probe_at_prompt();
     pty_signal(*session, signal_number);
-    EXPECT_EQ(pty_wait_exit(*session), 130) << signal_number;
+    EXPECT_EQ(pty_wait_exit(*session), 128 + signal_number) << signal_number;
+    EXPECT_EQ(prompt_line(*session, after_the_end(10)), "ENTER TARGET FILE NAME :")
+        << signal_number;
     expect_modes_restored(*session);
   }
+  PtySessionPtr session = probe_at_prompt();
+  pty_send(*session, "\x1c");  // Ctrl-\ sends SIGQUIT
+  EXPECT_EQ(pty_wait_exit(*session), 131);
+  expect_modes_restored(*session);
 }
 
 TEST(ConsoleProbe, ATerminalOfTwentyFourRowsIsRefusedUntouched) {
@@ -160,19 +174,24 @@ TEST(ConsoleProbe, TheErrorLineStaysOnScreenInLightGreyAfterTheEnd) {
   PtySessionPtr session = probe_at_prompt("error");
   pty_send(*session, "x\r");
   EXPECT_EQ(pty_wait_exit(*session), 1);
-  // The prompt's line end took the cursor to row 11; the error line goes below it.
-  EXPECT_EQ(pty_row_text(*session, 12).rfind("Error 76  at pgm-ctr:", 0), 0u)
+  // The prompt's line end took the cursor to row 11 and the error line went below it, to
+  // row 12. The whole screen stays readable above what comes after it.
+  int error_row = after_the_end(12);
+  EXPECT_EQ(pty_row_text(*session, error_row).rfind("Error 76  at pgm-ctr:", 0), 0u)
       << pty_screen_text(*session);
-  PtyCell e = pty_cell(*session, 12, 1);
+  PtyCell e = pty_cell(*session, error_row, 1);
   EXPECT_EQ(e.foreground, LIGHT_GREY);
   EXPECT_EQ(e.background, BLACK);
-  EXPECT_EQ(pty_cell(*session, 12, 79).background, BLUE);  // the rest of the row is kept
-  EXPECT_NE(pty_row_text(*session, 5).find("PERSON CONVERSION PROGRAM"), std::string::npos);
-  // The explanation beside the screen starts on the row below the error line, and what
-  // the shell prints next on the row after it.
-  EXPECT_EQ(pty_row_text(*session, 13).rfind("console_probe: error 76 (path not found) at 0 ", 0),
-            0u);
-  EXPECT_EQ(pty_cursor_row(*session), 14);
+  EXPECT_EQ(pty_cell(*session, error_row, 79).background, BLUE);  // the rest of the row is kept
+  EXPECT_NE(pty_row_text(*session, after_the_end(5)).find("PERSON CONVERSION PROGRAM"),
+            std::string::npos);
+  EXPECT_EQ(pty_cell(*session, after_the_end(25), 80).background, BLUE);
+  // The explanation beside the screen comes on the row below it, and what the shell
+  // prints next on the row after that.
+  EXPECT_EQ(pty_row_text(*session, 24), "console_probe: error 76 (path not found) at 0")
+      << pty_screen_text(*session);
+  EXPECT_TRUE(pty_cell(*session, 24, 80).default_background);
+  EXPECT_EQ(pty_cursor_row(*session), 25);
   EXPECT_EQ(pty_cursor_column(*session), 1);
   EXPECT_TRUE(pty_cursor_visible(*session));
   expect_modes_restored(*session);
@@ -187,16 +206,18 @@ TEST(ConsoleProbe, CtrlZAtThePromptGivesTheTerminalBackAndResumeRepaints) {
   expect_modes_restored(*session);
   EXPECT_TRUE(pty_cursor_visible(*session));
 
+  // The stop left the screen scrolled up one row above the shell's line; the resume
+  // repaints it where it belongs.
+  EXPECT_NE(pty_row_text(*session, 4).find("PERSON CONVERSION PROGRAM"), std::string::npos);
   pty_signal(*session, SIGCONT);
-  ASSERT_TRUE(pty_wait_for(*session, [](const PtySession& s) {
-    return !pty_cursor_visible(s) || pty_cursor_row(s) != 11;
-  }));
+  ASSERT_TRUE(pty_wait_for_text(*session, 5, "PERSON CONVERSION PROGRAM"));
   ASSERT_TRUE(cursor_at(*session, 10, ECHO_COLUMN + 2));
   EXPECT_TRUE(pty_cursor_visible(*session));
   EXPECT_EQ(pty_modes_now(*session).c_lflag & ICANON, 0u);
   pty_send(*session, "c\r");
-  ASSERT_TRUE(pty_wait_for_text(*session, 12, "TYPED:abc"));
   EXPECT_EQ(pty_wait_exit(*session), 0);
+  EXPECT_EQ(pty_cells(*session, after_the_end(12), 12, 10), "TYPED:abc ")
+      << pty_screen_text(*session);
   expect_modes_restored(*session);
 }
 
@@ -299,13 +320,13 @@ namespace {
 TEST(ConsoleProbe, AClosedTerminalEndsTheRunAtThePromptAndInTheRecordLoop) {
   PtySessionPtr at_prompt = probe_at_prompt();
   pty_hang_up(*at_prompt);
-  EXPECT_EQ(pty_wait_exit(*at_prompt), 130);
+  EXPECT_EQ(pty_wait_exit(*at_prompt), 129);  // the hang-up's SIGHUP
 
   PtySessionPtr in_loop = probe_at_prompt("loop");
   pty_send(*in_loop, "100000000\r");
   ASSERT_TRUE(pty_wait_for_text(*in_loop, 12, "1"));
   pty_hang_up(*in_loop);
-  EXPECT_EQ(pty_wait_exit(*in_loop), 130);
+  EXPECT_EQ(pty_wait_exit(*in_loop), 129);
 }
 
 }  // namespace

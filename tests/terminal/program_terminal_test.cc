@@ -108,6 +108,16 @@ class ProgramTerminal : public testing::TestWithParam<Program> {
   }
 };
 
+// How many rows the end scrolled the screen up, found by its frame's top line (row 5 of
+// the run): one to put the cursor below all of the screen, more for the lines that
+// explain the end on standard error when that is the terminal too.
+int rows_scrolled(const PtySession& session) {
+  for (int row = 1; row <= 5; ++row) {
+    if (pty_row_text(session, row).find("╔") != std::string::npos) return 5 - row;
+  }
+  return -1;
+}
+
 // True once the length place shows a file length of at least `bytes`.
 std::function<bool(const PtySession&)> shows_length_of_at_least(const Label& length, long bytes) {
   return [&length, bytes](const PtySession& session) {
@@ -135,13 +145,17 @@ TEST_P(ProgramTerminal, CtrlCDuringTheLoopLeavesWholeRecordsAndExits130) {
   for (std::size_t at = 0; at < written.size(); at += p.new_length) {
     ASSERT_EQ(written.substr(at, p.new_length), p.new_from_zeros) << "record at " << at;
   }
-  // The run's display stays: the screen was neither reset nor cleared.
+  // The run's display stays: the screen was neither reset nor cleared, only scrolled up
+  // at the end so that what follows it comes below all of it.
   EXPECT_NE(pty_screen_text(*session).find(p.counter_text), std::string::npos);
+  const int scrolled = rows_scrolled(*session);
+  EXPECT_GE(scrolled, 2) << pty_screen_text(*session);
   for (const Label& label : {p.counter, p.length}) {
     const int length = static_cast<int>(std::string(label.text).size());
-    EXPECT_EQ(pty_cells(*session, label.row, label.column, length), label.text)
+    const int row = label.row - scrolled;
+    EXPECT_EQ(pty_cells(*session, row, label.column, length), label.text)
         << pty_screen_text(*session);
-    EXPECT_TRUE(std::isdigit(pty_cells(*session, label.row, label.digit_column, 1)[0]))
+    EXPECT_TRUE(std::isdigit(pty_cells(*session, row, label.digit_column, 1)[0]))
         << pty_screen_text(*session);
   }
   // The screen is the progress display: no progress line beside it, only the line that

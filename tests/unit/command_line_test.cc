@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/process_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -36,20 +37,25 @@ Outcome handle(std::vector<std::string> arguments) {
   return outcome;
 }
 
-TEST(CommandLine, NoArgumentsLetTheRunGoAhead) {
-  Outcome outcome = handle({"person_convert"});
-  EXPECT_FALSE(outcome.status.has_value());
-  EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err, "");
+TEST(CommandLine, NoArgumentsOrALoneEndOfOptionsLetTheRunGoAhead) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"person_convert"}, {"person_convert", "--"}}) {
+    Outcome outcome = handle(arguments);
+    EXPECT_FALSE(outcome.status.has_value()) << arguments.size();
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "");
+  }
 }
 
-TEST(CommandLine, HelpPrintsNameSummaryAndUsageToStandardOutput) {
+TEST(CommandLine, HelpPrintsUsageThenSummaryToStandardOutput) {
   Outcome outcome = handle({"person_convert", "--help"});
   ASSERT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
-  EXPECT_EQ(outcome.out.rfind("person_convert - converts persfile into NAME.PER\n", 0), 0u)
+  EXPECT_EQ(outcome.out.rfind("Usage: person_convert [--help | --version]\n"
+                              "Converts persfile into NAME.PER\n\n",
+                              0),
+            0u)
       << outcome.out;
-  EXPECT_NE(outcome.out.find("\nUsage: person_convert [--help | --version]\n"), std::string::npos);
   EXPECT_NE(outcome.out.find("person_convert(1)"), std::string::npos);
   // The program's own questions and files, the files lined up in one column.
   EXPECT_NE(outcome.out.find("screen:\n  ENTER TARGET FILE NAME :  the new file's name\nIt then"),
@@ -74,8 +80,9 @@ TEST(CommandLine, LongSummaryIsBrokenAtBlanksToFitEightyColumns) {
   char* argv[] = {name, help, nullptr};
   EXPECT_EQ(handle_command_line(2, argv, info), 0);
   std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.rfind("person_convert - convert the old person file \"persfile\" (256-byte "
-                      "records) into\na new person file (150-byte records)\n",
+  EXPECT_EQ(out.rfind("Usage: person_convert [--help | --version]\n"
+                      "Convert the old person file \"persfile\" (256-byte records) into a new "
+                      "person\nfile (150-byte records)\n",
                       0),
             0u)
       << out;
@@ -102,6 +109,10 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithOneLineAndStatusTwo) {
       {{"person_convert", ""}, "person_convert: unknown argument '' (try --help)\n"},
       // A mistyped word next to --help still does nothing but complain.
       {{"person_convert", "--help", "-v"}, "person_convert: unknown argument '-v' (try --help)\n"},
+      // After "--" nothing is an option, and the programs take nothing else.
+      {{"person_convert", "--", "--help"},
+       "person_convert: unknown argument '--help' (try --help)\n"},
+      {{"person_convert", "--", "--"}, "person_convert: unknown argument '--' (try --help)\n"},
   };
   for (const Case& c : cases) {
     Outcome outcome = handle(c.arguments);
@@ -150,7 +161,7 @@ TEST_F(CommandLineProcess, BothProgramsAnswerHelpVersionAndUnknownArguments) {
   for (const auto& [path, name] : programs) {
     ProcessResult help = run_program_in(directory, path, "--help", out);
     EXPECT_EQ(help.status, 0) << name;
-    EXPECT_EQ(help.out.rfind(name + " - ", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: " + name + " [--help | --version]\n", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "") << name;
     // Every line fits the 80 columns of a terminal.
     for (std::size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos;
@@ -167,13 +178,35 @@ TEST_F(CommandLineProcess, BothProgramsAnswerHelpVersionAndUnknownArguments) {
     EXPECT_EQ(unknown.out, "") << name;
     EXPECT_EQ(unknown.err, name + ": unknown argument '-x' (try --help)\n");
 
+    // A lone "--" runs the dialog, whose input (/dev/null) ends at the first prompt.
+    ProcessResult dialog = run_program_in(directory, path, "--", out);
+    EXPECT_EQ(dialog.status, 130) << name;
+    EXPECT_NE(dialog.out.find("ENTER"), std::string::npos) << dialog.out;
+    EXPECT_EQ(dialog.err, name + ": the input ended at a prompt; nothing was converted\n");
+
     EXPECT_TRUE(directory_is_empty()) << name << " created a file";
   }
 }
 
-TEST_F(CommandLineProcess, HelpThatCannotBeWrittenIsAFailure) {
-  ProcessResult result = run_program_in(directory, PERSON_CONVERT_PATH, "--help", "/dev/full");
-  EXPECT_EQ(result.status, 1);
+// A full disk or a reader that went away: one line on standard error and status 1,
+// never a silent success or death by SIGPIPE.
+TEST_F(CommandLineProcess, HelpOrVersionThatCannotBeWrittenIsReportedAndFails) {
+  struct Case {
+    const char* option;
+    ProcessOutput output;
+    const char* reason;
+  } cases[] = {
+      {"--help", ProcessOutput::FULL_DEVICE, "No space left on device"},
+      {"--version", ProcessOutput::FULL_DEVICE, "No space left on device"},
+      {"--help", ProcessOutput::UNREAD_PIPE, "Broken pipe"},
+      {"--version", ProcessOutput::UNREAD_PIPE, "Broken pipe"},
+  };
+  for (const Case& c : cases) {
+    ProcessRun run = run_process({PERSON_CONVERT_PATH, c.option}, "", c.output);
+    EXPECT_EQ(run.status, 1) << c.option << " " << c.reason;
+    EXPECT_EQ(run.err,
+              std::string("person_convert: cannot write to standard output (") + c.reason + ")\n");
+  }
   EXPECT_TRUE(directory_is_empty());
 }
 

@@ -365,25 +365,65 @@ TEST(Frame, FileSizeLimitIsAnErrorAndNoSignal) {
 }
 
 TEST(Frame, StartUpRefusals) {
-  ScriptedConsole refusing;
-  refusing.refusal = "Needs a terminal of 80 x 25";
   bool ran = false;
-  testing::internal::CaptureStdout();
-  int status = run_scripted(refusing, [&] { ran = true; });
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Needs a terminal of 80 x 25");
-  EXPECT_EQ(status, EXIT_STATUS_FAILED);
-  EXPECT_FALSE(ran);
-  EXPECT_FALSE(refusing.given_back);
+  for (bool on_standard_error : {false, true}) {
+    ScriptedConsole refusing;
+    refusing.refusal = {"Needs a terminal of 80 x 25", on_standard_error};
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int status = run_scripted(refusing, [&] { ran = true; });
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(on_standard_error ? err : out, "Needs a terminal of 80 x 25");
+    EXPECT_EQ(on_standard_error ? out : err, "");
+    EXPECT_EQ(status, EXIT_STATUS_FAILED);
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(refusing.given_back);
+  }
 
   ScriptedConsole console;
   refuse_screen_memory = true;
   testing::internal::CaptureStdout();
-  status = run_scripted(console, [&] { ran = true; });
+  int status = run_scripted(console, [&] { ran = true; });
   refuse_screen_memory = false;
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Program too big to fit in memory");
   EXPECT_EQ(status, EXIT_STATUS_FAILED);
   EXPECT_FALSE(ran);
   EXPECT_FALSE(console.taken_over);
+}
+
+// A final screen the console could not show turns a normal end into a failure; every
+// other end keeps its status. The console's line comes after the run's explanation.
+TEST(Frame, AFinalScreenThatCannotBeShownIsReportedAndFailsANormalEnd) {
+  struct {
+    std::function<void()> run;
+    int status;
+  } cases[] = {
+      {[] {}, EXIT_STATUS_FAILED},
+      {[] { report_error(53); }, EXIT_STATUS_FAILED},
+      {[] { break_off(); }, EXIT_STATUS_INTERRUPTED},
+      {[] { break_off(EXIT_STATUS_SIGNAL_BASE + 15); }, 143},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole console;
+    console.give_back_report = "probe: cannot write the final screen (Broken pipe)";
+    int status = run_scripted(console, c.run);
+    ASSERT_FALSE(console.explained.empty());
+    EXPECT_EQ(console.explained.back(), "probe: cannot write the final screen (Broken pipe)");
+    EXPECT_EQ(status, c.status);
+  }
+}
+
+// A signal's break ends the run with its own status, the first of two requests counting.
+TEST(Frame, ABreakEndsWithTheStatusItWasRequestedWith) {
+  ScriptedConsole console;
+  int status = run_scripted(console, [] {
+    request_break(EXIT_STATUS_SIGNAL_BASE + 1);
+    request_break(EXIT_STATUS_SIGNAL_BASE + 15);
+    write_text("x");
+  });
+  EXPECT_EQ(status, 129);
+  EXPECT_EQ(console.typeahead_discards, 1);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ struct Case {
   const char* name;
   std::string bytes;
   Keys keys;
+  bool piped = false;  // bytes of a pipe, whose end comes after them
 };
 
 const std::vector<Case> CASES = {
@@ -58,26 +59,51 @@ const std::vector<Case> CASES = {
     {"home, end, delete", "\x1b[H\x1b[F\x1b[3~", {{0, 0}, {0, 0}, {0, 0}}},
     {"bracketed paste around text", "\x1b[200~ab\x1b[201~", {{0, 0}, {'a', 0}, {'b', 0}, {0, 0}}},
     {"lone Escape at the end", "ab\x1b", {{'a', 0}, {'b', 0}, {27, 0}}},
-    {"Escape then a letter", "\x1bx", {{27, 0}, {'x', 0}}},
-    {"two Escapes", "\x1b\x1b", {{27, 0}, {27, 0}}},
-    {"Escape then Enter", "\x1b\r", {{27, 0}, {13, 0}}},
-    {"Escape and bracket typed alone", "\x1b[", {{27, 0}, {'[', 0}}},
+    {"Alt and a letter", "abc\x1bxd", {{'a', 0}, {'b', 0}, {'c', 0}, {0, 0}, {'d', 0}}},
+    {"Alt and Escape", "\x1b\x1b", {{0, 0}}},
+    {"Alt and Enter", "\x1b\r", {{0, 0}}},
+    {"Alt and a bracket", "\x1b[", {{0, 0}}},
+    {"Alt and a character of two bytes", "\x1b\xc3\xa9z", {{0, 0}, {'z', 0}}},
+    {"Alt and the cursor-left key", "\x1b\x1b[Dz", {{0, 0}, {'z', 0}}},
     {"an unfinished sequence is one key", "\x1b[1;5", {{0, 0}}},
     {"a sequence broken by a control byte", "\x1b[1\rq", {{0, 0}, {13, 0}, {'q', 0}}},
     {"a key after a sequence", "\x1b[Dx", {{0, LEFT}, {'x', 0}}},
     {"a sequence longer than any key sends is still one key",
      "\x1b[" + std::string(60, '1') + "~x",
      {{0, 0}, {'x', 0}}},
+    {"a byte order mark from a terminal is a key", "\xef\xbb\xbf", {{0, 0}}},
+    {"piped: a byte order mark at the start is skipped",
+     "\xef\xbb\xbf"
+     "ab\n",
+     {{'a', 0}, {'b', 0}, {13, 0}},
+     true},
+    {"piped: only a byte order mark", "\xef\xbb\xbf", {}, true},
+    {"piped: a byte order mark after the start is a key",
+     "a\xef\xbb\xbf\n",
+     {{'a', 0}, {0, 0}, {13, 0}},
+     true},
+    {"piped: a last line without its line end is ended",
+     "ab\ncd",
+     {{'a', 0}, {'b', 0}, {13, 0}, {'c', 0}, {'d', 0}, {13, 0}},
+     true},
+    {"piped: nothing after the last line end", "ab\r\n", {{'a', 0}, {'b', 0}, {13, 0}}, true},
+    {"piped: empty", "", {}, true},
+    {"piped: an Escape at the very end", "ab\x1b", {{'a', 0}, {'b', 0}, {27, 0}, {13, 0}}, true},
 };
 
 TEST(KeyDecoder, GivesTheKeysOfEachByteStringWholeAndSplitAtEveryByte) {
   for (const Case& c : CASES) {
     for (std::size_t split = 0; split <= c.bytes.size(); ++split) {
       KeyDecoder decoder;
+      decoder.skip_byte_order_mark = c.piped;
       decode_bytes(decoder, c.bytes.substr(0, split));
       Keys keys = drain(decoder);
       decode_bytes(decoder, c.bytes.substr(split));
-      decode_time_passed(decoder);
+      if (c.piped) {
+        decode_end_of_input(decoder);
+      } else {
+        decode_time_passed(decoder);
+      }
       Keys rest = drain(decoder);
       keys.insert(keys.end(), rest.begin(), rest.end());
       EXPECT_EQ(keys, c.keys) << c.name << ", split at " << split;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "program_run_fixture.h"
+#include "support/process_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -166,6 +167,63 @@ TEST(Headless, EndsAndTheScreenTheyLeave) {
     EXPECT_EQ(run.errors, c.explained);
     // Nothing was converted: the record of the failing turn is never written.
     EXPECT_EQ(file_bytes(std::string("NEWDATA") + (c.source[0] == 'p' ? ".PER" : ".MAR")), "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The final screen meets a reader that went away or a full disk: one line on standard
+// error, and a run that would have ended with 0 ends with 1; any other status stands.
+TEST(Headless, AFinalScreenThatCannotBeWrittenIsReported) {
+  struct Case {
+    std::string input;
+    ProcessOutput output;
+    int status;
+    std::string reason;  // empty: nothing to report
+  } cases[] = {
+      {"NEWDATA\n0\n", ProcessOutput::UNREAD_PIPE, 1, "Broken pipe"},
+      {"NEWDATA\n0\n", ProcessOutput::FULL_DEVICE, 1, "No space left on device"},
+      {"NEWDATA\n", ProcessOutput::UNREAD_PIPE, 130, "Broken pipe"},
+      {"nodir/x\n1\n", ProcessOutput::FULL_DEVICE, 1, "No space left on device"},
+      // The cleared screen of a normal end is no text at all: nothing is lost.
+      {"NEWDATA\n1\n", ProcessOutput::UNREAD_PIPE, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input + c.reason);
+    TempDir dir;
+    write_file_bytes("persfile", "");
+    ProcessRun run = run_process({PERSON_CONVERT_PATH}, c.input, c.output);
+    EXPECT_EQ(run.status, c.status);
+    // The last line on standard error, after the one that explains the end.
+    std::string report =
+        "person_convert: cannot write the final screen to standard output (" + c.reason + ")\n";
+    std::size_t at = run.err.find("cannot write");
+    if (c.reason.empty()) {
+      EXPECT_EQ(at, std::string::npos) << run.err;
+    } else {
+      EXPECT_TRUE(run.err.size() > report.size() &&
+                  run.err.compare(run.err.size() - report.size(), report.size(), report) == 0)
+          << run.err;
+    }
+  }
+}
+
+// Answer files as editors and scripts leave them: a last line without its line end is
+// an answer like the others, a byte order mark at the start is not part of the first.
+TEST(Headless, PipedAnswersWithoutALastLineEndOrWithAByteOrderMark) {
+  const std::pair<const char*, std::string> inputs[] = {
+      {"no line end after the count", "NEWDATA\n2"},
+      {"a byte order mark first", "\xef\xbb\xbfNEWDATA\n2\n"},
+  };
+  for (const auto& [name, input] : inputs) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    write_file_bytes("persfile", old_person("ANNA") + old_person("BERT"));
+    ProcessRun run = run_process({PERSON_CONVERT_PATH}, input);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(file_bytes("NEWDATA.PER").size(), 300u);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "terminal/cp437_glyphs.h"
@@ -149,21 +150,72 @@ TEST(TerminalRenderer, ASmallerTerminalGetsWhatFitsAndARepaintAfterInvalidation)
   EXPECT_EQ(frame(screen, shadow, small_terminal(1, 3)), "\x1b[?25l\x1b[1;1H\x1b[0;37;40ma c");
 }
 
-TEST(TerminalRenderer, GivingBackResetsColoursAndStartsAFreshLineAfterTheCursor) {
+// The cursor ends below everything the screen shows, so that the shell's prompt leaves
+// it readable; a screen that shows nothing keeps the cursor where it is.
+TEST(TerminalRenderer, GivingBackPutsTheCursorBelowTheLastRowThatShowsAnything) {
+  struct Case {
+    const char* name;
+    std::function<void(TextScreen&)> draw;
+    TerminalStyle style;
+    std::string bytes;
+  };
+  TerminalStyle no_colour;
+  no_colour.colour = false;
+  auto blue_rows = [](TextScreen& screen) {
+    for (int row = 1; row <= SCREEN_ROWS; ++row) put(screen, row, 40, ' ', 0x17);
+  };
+  const Case cases[] = {
+      {"nothing shows", [](TextScreen&) {}, TerminalStyle{}, "\x1b[0m\x1b[13;27H\x1b[?25h"},
+      {"a glyph on row 12", [](TextScreen& screen) { put(screen, 12, 80, 'E', 0x07); },
+       TerminalStyle{}, "\x1b[0m\x1b[13;1H\x1b[?25h"},
+      {"a blue blank on the last row of a terminal of 25", blue_rows, TerminalStyle{},
+       "\x1b[0m\x1b[25;1H\n\x1b[?25h"},
+      {"the same on a terminal of 30", blue_rows, small_terminal(30, 80),
+       "\x1b[0m\x1b[26;1H\x1b[?25h"},
+      {"without colours a blue blank shows nothing", blue_rows, no_colour,
+       "\x1b[0m\x1b[13;27H\x1b[?25h"},
+  };
+  for (const Case& c : cases) {
+    TextScreen screen;
+    screen.cursor_row = 13;
+    screen.cursor_column = 27;
+    c.draw(screen);
+    TerminalShadow shadow;
+    std::string out;
+    render_give_back(screen, shadow, c.style, out);
+    EXPECT_EQ(out, c.bytes) << c.name;
+  }
+}
+
+// Once the screen is cleared, a larger terminal is erased as a whole before the repaint
+// (and again after an invalidation); one of the screen's own size never needs it.
+TEST(TerminalRenderer, TheFirstClearErasesALargerTerminalAroundTheScreen) {
   TextScreen screen;
   TerminalShadow shadow;
-  TerminalStyle style;
-  screen.cursor_row = 13;
-  screen.cursor_column = 27;
-  std::string out;
-  render_give_back(screen, shadow, style, out);
-  EXPECT_EQ(out, "\x1b[0m\x1b[13;27H\x1b[?25h\r\n");
+  TerminalStyle large = small_terminal(30, 100);
+  std::string before_clear = frame(screen, shadow, large);
+  EXPECT_EQ(before_clear.find("\x1b[2J"), std::string::npos);
+  screen.cleared = true;
+  std::string first = frame(screen, shadow, large);
+  EXPECT_EQ(first.rfind("\x1b[0m\x1b[2J\x1b[1;1H\x1b[0;37;40m", 0), 0u) << first;
+  EXPECT_EQ(frame(screen, shadow, large), "");
+  invalidate_shadow(shadow);
+  EXPECT_EQ(frame(screen, shadow, large).rfind("\x1b[0m\x1b[2J", 0), 0u);
 
-  screen.cursor_row = 1;
-  screen.cursor_column = 1;
-  out.clear();
-  render_give_back(screen, shadow, style, out);
-  EXPECT_EQ(out, "\x1b[0m\x1b[1;1H\x1b[?25h");
+  TerminalShadow exact;
+  EXPECT_EQ(frame(screen, exact, TerminalStyle{}).find("\x1b[2J"), std::string::npos);
+}
+
+// NO_COLOR: the same cells, and no colour code but the terminal's own (blinking or not).
+TEST(TerminalRenderer, WithoutColoursOnlyTheBlinkIsShown) {
+  TextScreen screen;
+  put(screen, 1, 1, 'A', 0x1E);
+  put(screen, 1, 2, 'B', 0x4E);
+  put(screen, 1, 3, 'C', 0x9E);
+  TerminalStyle style = small_terminal(1, 4);
+  style.colour = false;
+  TerminalShadow shadow;
+  EXPECT_EQ(frame(screen, shadow, style), "\x1b[?25l\x1b[1;1H\x1b[0mAB\x1b[0;5mC\x1b[0m ");
 }
 
 TEST(TerminalRenderer, ScreenAsTextTrimsBlanksAndTrailingEmptyRows) {

@@ -1,0 +1,16 @@
+// A program from its first moment to its exit status.
+#include "frame/program_main.h"
+
+#include <memory>
+#include <optional>
+
+#include "frame/frame.h"
+#include "terminal/posix_console.h"
+#include "terminal/standard_streams.h"
+
+int program_main(int argc, char** argv, const ProgramInfo& info, const std::function<void()>& run) {
+  prepare_standard_streams();
+  if (std::optional<int> status = handle_command_line(argc, argv, info)) return *status;
+  std::unique_ptr<ConsoleDevice> console = open_posix_console(info.name);
+  return run_program(*console, run, info.name);
+}
