@@ -51,4 +51,27 @@ TEST(ManPages, FormatWithoutWarnings) {
   }
 }
 
+// Each environment variable that changes what is drawn, or refuses a terminal, has its
+// entry in the ENVIRONMENT section.
+TEST(ManPages, NameEveryEnvironmentVariableThatChangesTheScreen) {
+  for (const char* name : {"person_convert.1", "marriage_convert.1"}) {
+    std::filesystem::path page = std::filesystem::path(SOURCE_DIR) / "docs" / name;
+    std::FILE* file = std::fopen(page.c_str(), "r");
+    ASSERT_NE(file, nullptr) << page;
+    std::string source;
+    std::array<char, 4096> buffer;
+    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file)) {
+      source.append(buffer.data(), got);
+    }
+    std::fclose(file);
+    std::size_t start = source.find("\n.SH ENVIRONMENT\n");
+    ASSERT_NE(start, std::string::npos) << name;
+    std::string section = source.substr(start, source.find("\n.SH ", start + 1) - start);
+    for (const char* entry : {"\n.B TERM\n", "\n.B COLORTERM\n",
+                              "\n.BR LANG \", \" LC_ALL \", \" LC_CTYPE\n", "\n.B NO_COLOR\n"}) {
+      EXPECT_NE(section.find(entry), std::string::npos) << name << ": " << entry;
+    }
+  }
+}
+
 }  // namespace
