@@ -261,8 +261,10 @@ ConsoleRefusal PosixConsole::take_over() {
   draw = screen_on_stdout || keys_from_terminal;
   int terminal_fd = screen_on_stdout ? SCREEN_FD : KEY_FD;
   if (draw) {
+    // A refusal goes where the operator looks: to standard output when that is the
+    // terminal, else beside it to standard error (standard output may be a file).
     std::string refusal = terminal_refusal(*this, terminal_fd);
-    if (!refusal.empty()) return {refusal, false};
+    if (!refusal.empty()) return {refusal, !screen_on_stdout};
   }
   // Without its wake pipe the key wait could not see a signal: Ctrl-C would do nothing
   // at a prompt. Nothing has been touched yet.

@@ -144,6 +144,15 @@ TEST(StartAndStop, ADumbTerminalIsRefusedLikeASmallOne) {
             "console_probe needs a terminal that can place the cursor; TERM is dumb\r\n");
   expect_modes_restored(*refused);
 
+  // Typing on the terminal with standard output in a file: the refusal is seen there.
+  TempDir refused_dir;
+  dumb.stdout_file = refused_dir.path + "/out.txt";
+  PtySessionPtr redirected = pty_start({CONSOLE_PROBE_PATH}, dumb);
+  EXPECT_EQ(pty_wait_exit(*redirected), 1);
+  EXPECT_EQ(pty_output(*redirected),
+            "console_probe needs a terminal that can place the cursor; TERM is dumb\r\n");
+  EXPECT_EQ(file_bytes(refused_dir.path + "/out.txt"), "");
+
   PtyOptions unset;
   unset.unset_environment = {"TERM"};
   PtySessionPtr session = pty_start({CONSOLE_PROBE_PATH}, unset);
