@@ -109,15 +109,20 @@ std::string cells(const TextScreen& screen, int row, int column, int count) {
       .substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(count));
 }
 
-std::string error_line(const TextScreen& screen) {
+std::vector<std::string> error_lines(const TextScreen& screen) {
+  std::vector<std::string> lines;
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     std::string text = row_codes(screen, row);
     std::size_t at = text.find(" at pgm-ctr: ");
     if (text.rfind("Error ", 0) != 0 || at == std::string::npos) continue;
-    std::size_t end = text.find_first_not_of("0123456789", at + 13);
-    return text.substr(0, end);
+    lines.push_back(text.substr(0, text.find_first_not_of("0123456789", at + 13)));
   }
-  return "";
+  return lines;
+}
+
+std::string error_line(const TextScreen& screen) {
+  std::vector<std::string> lines = error_lines(screen);
+  return lines.empty() ? "" : lines.front();
 }
 
 std::string error_line_of(const std::function<void()>& run) {

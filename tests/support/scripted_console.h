@@ -71,8 +71,10 @@ std::string row_text(const TextScreen& screen, int row);
 // `count` cells of `row` from `column` (both counted from 1), as their codes.
 std::string cells(const TextScreen& screen, int row, int column, int count);
 
-// The error line on `screen` up to the last digit of its position ("Error 6  at
-// pgm-ctr: 610"), or "" when there is none. The rest of its row keeps older content.
+// The error lines on `screen`, top down, each up to the last digit of its position
+// ("Error 6  at pgm-ctr: 610"); the rest of their rows keeps older content.
+std::vector<std::string> error_lines(const TextScreen& screen);
+// The first of them, or "" when there is none.
 std::string error_line(const TextScreen& screen);
 
 // The error line that `run` left inside the frame, or "" after an end without one.

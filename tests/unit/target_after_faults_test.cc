@@ -70,17 +70,6 @@ int number_at(const TextScreen& screen, int row, int column) {
   return std::stoi(cells(screen, row, column, 6));
 }
 
-// The rows of `screen` that hold an error line, each up to the last digit of its position.
-std::vector<std::string> error_lines(const TextScreen& screen) {
-  std::vector<std::string> lines;
-  for (int row = 1; row <= SCREEN_ROWS; ++row) {
-    std::string text = row_codes(screen, row);
-    if (text.rfind("Error ", 0) != 0) continue;
-    lines.push_back(text.substr(0, text.find_last_of("0123456789") + 1));
-  }
-  return lines;
-}
-
 }  // namespace
 
 TEST(TargetAfterFaults, EveryFailingCallLeavesTheRecordsBeforeItAndTheOldBytesAfter) {
