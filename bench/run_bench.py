@@ -2,8 +2,9 @@
 """Whole-run benchmarks of person_convert and marriage_convert against the floor of a
 plain copy that makes the same reads and writes and forces its output to disk at the
 end as the programs do (dd with the old record length and conv=fsync), at two file
-sizes, headless and under a pseudo-terminal, plus instruction and system-call counts per
-record and the micro-benchmarks. Prints one table with each goal's verdict.
+sizes, headless (also with standard error on a pseudo-terminal, which shows the progress
+line) and under a pseudo-terminal, plus instruction and system-call counts per record and
+the micro-benchmarks. Prints one table with each goal's verdict.
 
 Every time figure is a ratio to dd measured in the same run, alternating with it, since
 the machines this runs on are shared and noisy."""
@@ -21,6 +22,7 @@ import struct
 import subprocess
 import sys
 import termios
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -33,6 +35,9 @@ TERMINAL_BYTES_GOAL = 64 * 1024
 MEMORY_GOAL_KIB = 8 * 1024
 MEMORY_GROWTH_GOAL = 0.10
 MICRO_GOAL_NS = 500  # "well under a microsecond"
+# The progress line on a terminal beside a headless run costs the record loop nothing
+# measurable: within the noise of the machine of the plain headless time.
+PROGRESS_COST_GOAL = 1.05
 SHOW_CSV_GOAL_SECONDS = 1.0  # a million person records to CSV "in about a second"
 
 PROGRAMS = [
@@ -103,8 +108,38 @@ def read_peak_kib(path):
         raise BenchFailure("no peak memory figure from {}: {!r}".format(TIME_TOOL, lines))
 
 
-def timed_command(argv, directory, stdin_bytes, stdout_path):
-    """Runs argv under /usr/bin/time in `directory`; returns (seconds, status, peak KiB)."""
+class PtyDrain:
+    """A pseudo-terminal of 80 columns for a child's standard error, read to its end by a
+    thread so that the child never waits for it; `received` counts the bytes."""
+
+    def __init__(self):
+        self.master, self.slave = os.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.received = 0
+        self.thread = threading.Thread(target=self._drain, daemon=True)
+        self.thread.start()
+
+    def _drain(self):
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:  # EIO once every holder of the slave has closed it
+                break
+            if not chunk:
+                break
+            self.received += len(chunk)
+
+    def close_slave(self):
+        os.close(self.slave)
+
+    def finish(self):
+        self.thread.join()
+        os.close(self.master)
+
+
+def timed_command(argv, directory, stdin_bytes, stdout_path, stderr_pty=None):
+    """Runs argv under /usr/bin/time in `directory`; returns (seconds, status, peak KiB).
+    Standard error goes to `stderr_pty` (a PtyDrain) when one is given."""
     peak_path = os.path.join(directory, ".peak")
     read_end, write_end = os.pipe()
     os.write(write_end, stdin_bytes)
@@ -112,10 +147,15 @@ def timed_command(argv, directory, stdin_bytes, stdout_path):
     with open(stdout_path, "wb") as out, open(os.devnull, "wb") as err:
         start = time.perf_counter()
         child = subprocess.Popen([TIME_TOOL, "-f", "%M", "-o", peak_path] + argv,
-                                 cwd=directory, stdin=read_end, stdout=out, stderr=err)
+                                 cwd=directory, stdin=read_end, stdout=out,
+                                 stderr=stderr_pty.slave if stderr_pty else err)
+        if stderr_pty:
+            stderr_pty.close_slave()
         status = child.wait()
         seconds = time.perf_counter() - start
     os.close(read_end)
+    if stderr_pty:
+        stderr_pty.finish()
     return seconds, status, read_peak_kib(peak_path)
 
 
@@ -163,16 +203,20 @@ def answers(count):
     return [TYPED_NAME.encode(), str(count).encode()]
 
 
-def run_headless(program, binary, directory, count):
+def run_headless(program, binary, directory, count, progress=False):
+    """The answers from a pipe, the screen's text to a file; with `progress`, standard
+    error on a pseudo-terminal, where the program draws its progress line."""
     remove(os.path.join(directory, program["target"]))
     screen_path = os.path.join(directory, "headless.out")
     keys = b"".join(a + b"\n" for a in answers(count))
-    seconds, status, peak = timed_command([binary], directory, keys, screen_path)
+    pty = PtyDrain() if progress else None
+    seconds, status, peak = timed_command([binary], directory, keys, screen_path, pty)
     with open(screen_path, "rb") as f:
         shown = f.read()
     check_target(program, directory, count, status,
                  "\nIts output ends: %r" % shown[-300:])
-    return {"seconds": seconds, "peak_kib": peak, "output_bytes": len(shown)}
+    return {"seconds": seconds, "peak_kib": peak, "output_bytes": len(shown),
+            "terminal_bytes": pty.received if pty else 0}
 
 
 def run_terminal(program, binary, directory, count, deadline_seconds=900):
@@ -363,7 +407,7 @@ def measure(program, binary, directory, count, runs, terminal, io_floor):
     # One untimed pass warms the page cache for the floor and the program alike.
     run_floor(program, directory, count)
     run_headless(program, binary, directory, count)
-    floors, unsynced_floors, headless, screens = [], [], [], []
+    floors, unsynced_floors, headless, progress, screens = [], [], [], [], []
     copies = {"copy": [], "copy nosync": [], "copy+size": []}
     for _ in range(runs):
         floors.append(run_floor(program, directory, count))
@@ -374,6 +418,7 @@ def measure(program, binary, directory, count, runs, terminal, io_floor):
                 run_copy(program, io_floor, directory, count, False, False))
             copies["copy+size"].append(run_copy(program, io_floor, directory, count, True, True))
         headless.append(run_headless(program, binary, directory, count))
+        progress.append(run_headless(program, binary, directory, count, progress=True))
         if terminal:
             floors.append(run_floor(program, directory, count))
             screens.append(run_terminal(program, binary, directory, count))
@@ -392,8 +437,8 @@ def measure(program, binary, directory, count, runs, terminal, io_floor):
     diagnostics = {"dd nosync": summary(unsynced_floors)}
     if io_floor:
         diagnostics.update({mode: summary(samples) for mode, samples in copies.items()})
-    return (summary(floors), summary(headless), summary(screens) if screens else None,
-            diagnostics)
+    return (summary(floors), summary(headless), summary(progress),
+            summary(screens) if screens else None, diagnostics)
 
 
 def main():
@@ -428,25 +473,30 @@ def main():
         origin = make_sources(directory, count, args.seed, args.build)
         notes.append("%d-record source files: %s" % (count, origin))
         for program in PROGRAMS:
-            floor, headless, screen, copies = measure(program, binaries[program["name"]],
-                                                      directory, count, args.runs, True,
-                                                      io_floor)
+            floor, headless, progress, screen, copies = measure(
+                program, binaries[program["name"]], directory, count, args.runs, True, io_floor)
             for mode, result in copies.items():
                 rows.append([program["name"], mode, count, result["seconds"],
                              count / result["seconds"], floor["seconds"],
                              result["seconds"] / floor["seconds"], result["peak_kib"], None])
             for mode, result, goal in (("headless", headless, HEADLESS_RATIO_GOAL),
+                                       ("progress", progress, None),
                                        ("terminal", screen, TERMINAL_RATIO_GOAL)):
                 ratio = result["seconds"] / floor["seconds"]
                 rows.append([program["name"], mode, count, result["seconds"],
                              count / result["seconds"], floor["seconds"], ratio,
-                             result["peak_kib"], result["terminal_bytes"] if mode ==
-                             "terminal" else None])
+                             result["peak_kib"], result["terminal_bytes"] if mode !=
+                             "headless" else None])
                 memory.setdefault((program["name"], mode), {})[count] = result["peak_kib"]
                 if result["fallbacks"]:
                     notes.append("%s %s: %d prompt(s) typed after a quiet spell" %
                                  (program["name"], mode, result["fallbacks"]))
-                if count == args.records:
+                if count == args.records and mode == "progress":
+                    cost = result["seconds"] / headless["seconds"]
+                    verdicts.append(("%s progress line costs <= %.2f x headless" %
+                                     (program["name"], PROGRESS_COST_GOAL), "%.3f" % cost,
+                                     cost <= PROGRESS_COST_GOAL))
+                elif count == args.records:
                     verdicts.append(("%s %s time <= %.2f x dd" % (program["name"], mode, goal),
                                      "%.3f" % ratio, ratio <= goal))
                     if mode == "terminal":

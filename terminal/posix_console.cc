@@ -37,6 +37,10 @@ using Clock = std::chrono::steady_clock;
 constexpr auto FRAME_INTERVAL = std::chrono::milliseconds(16);
 // The progress line, when the screen is not drawn, about ten times a second.
 constexpr auto PROGRESS_INTERVAL = std::chrono::milliseconds(100);
+// Reading the clock costs more than the rest of a screen change, and the record loop
+// changes the screen several times a record: the clock is read at every 16th change only,
+// still many times within an interval at the loop's pace.
+constexpr int CHANGES_PER_CLOCK_READ = 16;
 // How long the last frame may take to go out to a terminal that does not read it.
 constexpr int GIVE_BACK_WAIT_MS = 2000;
 constexpr int KEY_FD = 0;
@@ -56,6 +60,7 @@ struct PosixConsole : ConsoleDevice {
   std::string frame;
   std::string unsent;  // the part of a frame the terminal has not taken yet
   Clock::time_point last_frame{};
+  int changes_before_clock_read = 1;
   KeyDecoder decoder;
   bool input_ended = false;
   ProgressLine progress;  // on when the screen is not drawn and standard error is a terminal
@@ -284,9 +289,12 @@ ConsoleRefusal PosixConsole::take_over() {
 
 void PosixConsole::screen_changed(const TextScreen& screen) {
   if (signal_events_pending()) handle_signal_events(*this, screen);
+  if (!draw && !progress.on) return;
+  if (--changes_before_clock_read > 0) return;
+  changes_before_clock_read = CHANGES_PER_CLOCK_READ;
   if (draw) {
     if (Clock::now() - last_frame >= FRAME_INTERVAL) send_frame(*this, screen);
-  } else if (progress.on && Clock::now() - last_frame >= PROGRESS_INTERVAL) {
+  } else if (Clock::now() - last_frame >= PROGRESS_INTERVAL) {
     last_frame = Clock::now();
     show_progress(progress, run_progress());
   }
