@@ -61,6 +61,7 @@ struct PosixConsole : ConsoleDevice {
   std::string unsent;  // the part of a frame the terminal has not taken yet
   Clock::time_point last_frame{};
   int changes_before_clock_read = 1;
+  bool on_the_clock = false;  // frames or the progress line are drawn as time passes
   KeyDecoder decoder;
   bool input_ended = false;
   ProgressLine progress;  // on when the screen is not drawn and standard error is a terminal
@@ -280,6 +281,7 @@ ConsoleRefusal PosixConsole::take_over() {
   if (draw) out_fd = open_screen_fd(terminal_fd, own_out_fd);
   decoder.skip_byte_order_mark = !keys_from_terminal;
   if (!draw) start_progress_line(progress);
+  on_the_clock = draw || progress.on;
   if (keys_from_terminal && save_terminal_modes(KEY_FD)) enter_program_modes();
   arm_last_resort_restore(draw ? out_fd : -1);
   invalidate_shadow(shadow);
@@ -289,8 +291,7 @@ ConsoleRefusal PosixConsole::take_over() {
 
 void PosixConsole::screen_changed(const TextScreen& screen) {
   if (signal_events_pending()) handle_signal_events(*this, screen);
-  if (!draw && !progress.on) return;
-  if (--changes_before_clock_read > 0) return;
+  if (!on_the_clock || --changes_before_clock_read > 0) return;
   changes_before_clock_read = CHANGES_PER_CLOCK_READ;
   if (draw) {
     if (Clock::now() - last_frame >= FRAME_INTERVAL) send_frame(*this, screen);
