@@ -7,7 +7,6 @@ void reset_run_progress() { the_run_progress = RunProgress{}; }
 
 void begin_conversion(double record_count, std::string target_name, int record_length) {
   RunProgress& progress = the_run_progress;
-  progress.converting = true;
   progress.record_count = record_count;
   progress.current_record = 0;
   progress.records_done = 0;

@@ -9,7 +9,6 @@
 using ProgressClock = std::chrono::steady_clock;
 
 struct RunProgress {
-  bool converting = false;              // both files are open and the record loop has begun
   double record_count = 0;              // the count typed; the loop runs to its whole part
   std::int64_t current_record = 0;      // the record of the turn under way; 0 outside the loop
   std::int64_t records_done = 0;        // records this run has written to the target

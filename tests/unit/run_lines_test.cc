@@ -99,7 +99,6 @@ TEST(RunLines, AnErrorIsExplainedWithWhatFailedWhereItWasRaised) {
 
 RunProgress progress_of(double record_count, std::int64_t done) {
   RunProgress progress;
-  progress.converting = true;
   progress.record_count = record_count;
   progress.records_done = done;
   progress.current_record = done + 1;
