@@ -144,6 +144,9 @@ FileStatus sync_file(int handle) {
   do {
     result = ::fdatasync(handle);
   } while (result != 0 && errno == EINTR);
+  // A device such as /dev/full or a terminal holds nothing to force to disk: Linux says
+  // so with EINVAL or EROFS, which is no failure of the data.
+  if (result != 0 && (errno == EINVAL || errno == EROFS)) return FileStatus{};
   return status_of_result(result);
 }
 

@@ -4,6 +4,7 @@
 // before the failing turn and every old byte after them. And every end that wrote
 // records syncs the target, so that a late write error ends the run as an error.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -168,4 +169,17 @@ TEST(TargetAfterFaults, FailedSyncAtEveryEndThatWroteRecordsIsAnError) {
     EXPECT_EQ(error_lines(console.final_screen), c.lines);
     EXPECT_EQ(file_fault_met(), !c.lines.empty());
   }
+}
+
+// A device holds nothing to force to disk: a target linked to /dev/full ends with the
+// error of its first write alone, not with a second one from the sync at its close.
+TEST(TargetAfterFaults, ADeviceAsTargetEndsWithItsWriteErrorAlone) {
+  TempDir dir;
+  write_file_bytes("persfile", old_person("ANNA"));
+  ASSERT_EQ(symlink("/dev/full", "FULL.PER"), 0);
+  ScriptedConsole console;
+  console.keys = typed_lines({"FULL", "1"});
+  EXPECT_EQ(run_scripted(console, run_person_conversion), EXIT_STATUS_FAILED);
+  EXPECT_EQ(error_lines(console.final_screen),
+            std::vector<std::string>{"Error 61  at pgm-ctr: 300"});
 }
