@@ -50,7 +50,15 @@ void on_resize(int) {
   wake();
 }
 
+// A break or stop signal that whoever started the program ignores (nohup, a background
+// job of a script) stays ignored, as that caller asked.
+bool stays_ignored(int signal_number, const struct sigaction& found) {
+  return found.sa_handler == SIG_IGN && signal_number != SIGCONT && signal_number != SIGWINCH;
+}
+
 void handle(int signal_number, void (*handler)(int), struct sigaction* found) {
+  sigaction(signal_number, nullptr, found);
+  if (stays_ignored(signal_number, *found)) return;
   struct sigaction action {};
   action.sa_handler = handler;
   // One handler at a time: of two break signals close together, the first one counts.

@@ -5,8 +5,8 @@
 // Makes the self-pipe and installs the handlers (keeping the ones found, for
 // remove_console_signals). SIGINT, SIGTERM, SIGHUP and SIGQUIT press the break key, each
 // with 128 and its number as the exit status; SIGTSTP asks for a stop; SIGCONT and
-// SIGWINCH ask for a repaint. False, with errno set and nothing installed, when the pipe
-// cannot be made (no descriptor left).
+// SIGWINCH ask for a repaint. Of the break signals and SIGTSTP, one found ignored stays so. False,
+// with errno set and nothing installed, when the pipe cannot be made (no descriptor left).
 bool install_console_signals();
 void remove_console_signals();
 

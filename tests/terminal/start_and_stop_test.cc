@@ -118,6 +118,26 @@ TEST(StartAndStop, SignalsInTheRecordLoopKeepWholeRecordsAndGiveTheirStatus) {
   }
 }
 
+// A signal ignored by whoever started the program (nohup, a background job of a script)
+// stays ignored: it neither breaks the run off nor stops it, and the dialog goes on.
+TEST(StartAndStop, SignalsIgnoredAtTheStartStayIgnored) {
+  TempDir dir;
+  write_file_bytes("persfile", "");
+  PtySessionPtr session = start_shell(
+      dir, std::string("trap '' HUP INT QUIT TERM TSTP; exec '") + PERSON_CONVERT_PATH + "'");
+  ASSERT_TRUE(pty_wait_for_text(*session, 10, PROMPT)) << pty_screen_text(*session);
+  for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP}) {
+    pty_signal(*session, signal_number);
+  }
+  pty_send(*session, "\x03\x1c\x1a");  // Ctrl-C, Ctrl-\ and Ctrl-Z send the same signals
+  EXPECT_EQ(pty_wait_exit(*session, 300), -1) << pty_screen_text(*session);
+  EXPECT_FALSE(pty_wait_stopped(*session, 100));
+  pty_send(*session, "NEWDATA\r3\r");
+  EXPECT_EQ(pty_wait_exit(*session), 0) << pty_screen_text(*session);
+  EXPECT_EQ(file_bytes("NEWDATA.PER").size(), 450u);
+  expect_modes_restored(*session);
+}
+
 // Alt and a letter arrive as Escape and the letter in one burst: one key without a
 // character (a blank cell), not Escape erasing the line and then the letter.
 TEST(StartAndStop, AltAndALetterIsOneKeyWithoutACharacter) {
