@@ -1,6 +1,5 @@
 // The conversion of one old person record into one new person record, field by field,
 // and the measuring of texts without their trailing spaces.
-#include <cstring>
 #include <string_view>
 
 #include "errors/failures.h"
@@ -23,7 +22,6 @@ constexpr int SECOND_DATE_MONTHS = 13;  // the copy that o12_date is searched in
 ConstantList person_constants{PERSON_CONSTANTS};
 
 constexpr TextView EMPTY_TEXT = "";  // the field fills it with spaces
-constexpr char EIGHT_BLANKS[] = "        ";
 
 // The date number of an old date text, stored as a 32-bit integer: the number that
 // reading back its number text would give (see convert_date_number).
@@ -40,14 +38,8 @@ double stripped_length(const MappedField& text) {
 }  // namespace
 
 TextView strip_trailing_spaces(TextView text) {
-  std::size_t n = text.size();
-  // Eight blanks a step while they last. Fewer than eight are left then: a step of four,
-  // one of two and one of one take each of them away, with no loop.
-  while (n >= 8 && std::memcmp(text.data() + n - 8, EIGHT_BLANKS, 8) == 0) n -= 8;
-  if (n >= 4 && std::memcmp(text.data() + n - 4, EIGHT_BLANKS, 4) == 0) n -= 4;
-  if (n >= 2 && std::memcmp(text.data() + n - 2, EIGHT_BLANKS, 2) == 0) n -= 2;
-  if (n >= 1 && text[n - 1] == ' ') --n;
-  return text.substr(0, n);
+  // npos + 1 is 0: a text of spaces only gives the empty text.
+  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 // One statement per new field, in table order, numbered 500 to 650 by tens. A failing

@@ -183,8 +183,7 @@ TEST(PersonConversion, StripTrailingSpaces) {
   EXPECT_EQ(strip_trailing_spaces("a \t"), "a \t");
 }
 
-// Runs of blanks on either side of a multiple of eight, and texts whose last eight bytes
-// are blanks but one.
+// Long runs of blanks, and texts whose blanks end at a zero byte or a tab.
 TEST(PersonConversion, StripTrailingSpacesOfLongRuns) {
   struct {
     std::string text;
