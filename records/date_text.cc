@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "records/number_text.h"
 #include "records/text_ops.h"
@@ -14,21 +13,6 @@ namespace {
 
 constexpr int MONTH_COUNT = 12;
 constexpr std::size_t MONTH_TEXT_LENGTH = 3;
-
-// Three bytes as one number: a two-byte and a one-byte load, the same number whatever
-// the byte order as long as every text goes through here.
-std::uint32_t three_bytes(const char* s) {
-  std::uint16_t first_two = 0;
-  std::memcpy(&first_two, s, 2);
-  return static_cast<std::uint32_t>(first_two) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(s[2])) << 16;
-}
-
-// An item equals a three-byte month text, as compare_text giving 0, only when it has
-// three bytes too.
-bool is_month_item(TextView item, std::uint32_t month_key) {
-  return item.size() == MONTH_TEXT_LENGTH && three_bytes(item.data()) == month_key;
-}
 
 // The value of a text of decimal digits only, as parse_number reads it; false for
 // anything else, which is left to parse_number. Day and year texts are mostly digits.
@@ -45,32 +29,13 @@ bool read_plain_digits(TextView text, double& value) {
 }
 
 // The month number of the folded month text: up to twelve items read from the start
-// item, the first equal one giving its place. The list's read position ends where
-// twelve reads with read_constant leave it.
+// item, the first equal one giving its place; the read position ends after it.
 int month_number(TextView month_text, ConstantList& constants, int start_item) {
   restore_constants(constants, start_item);
-  auto start = static_cast<std::size_t>(start_item);
-  if (start_item < 0 || start + MONTH_COUNT > constants.items.size() ||
-      month_text.size() != MONTH_TEXT_LENGTH) {
-    // Too few items for a whole search: read_constant reports running past the end.
-    // A month text of another length (a short date) is rare enough to take this way.
-    for (int k = 1; k <= MONTH_COUNT; ++k) {
-      if (compare_text(next_constant(constants), month_text) == 0) return k;
-    }
-    return 0;
+  for (int k = 1; k <= MONTH_COUNT; ++k) {
+    if (compare_text(next_constant(constants), month_text) == 0) return k;
   }
-  // All twelve are there: each is compared and the first equal one kept, without a
-  // branch on where the month lies. The reads stop at that one, so the read position
-  // ends after it.
-  std::uint32_t month_key = three_bytes(month_text.data());
-  int found = 0;
-  for (int k = MONTH_COUNT; k >= 1; --k) {
-    if (is_month_item(constants.items[start + static_cast<std::size_t>(k - 1)], month_key)) {
-      found = k;
-    }
-  }
-  restore_constants(constants, start_item + (found == 0 ? MONTH_COUNT : found));
-  return found;
+  return 0;
 }
 
 }  // namespace
