@@ -14,20 +14,6 @@ namespace {
 constexpr int MONTH_COUNT = 12;
 constexpr std::size_t MONTH_TEXT_LENGTH = 3;
 
-// The value of a text of decimal digits only, as parse_number reads it; false for
-// anything else, which is left to parse_number. Day and year texts are mostly digits.
-bool read_plain_digits(TextView text, double& value) {
-  if (text.empty()) return false;
-  int whole = 0;
-  for (char c : text) {
-    auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
-    if (digit > 9) return false;
-    whole = whole * 10 + static_cast<int>(digit);
-  }
-  value = whole;
-  return true;
-}
-
 // The month number of the folded month text: up to twelve items read from the start
 // item, the first equal one giving its place; the read position ends after it.
 int month_number(TextView month_text, ConstantList& constants, int start_item) {
@@ -55,17 +41,9 @@ std::int32_t convert_date_number(TextView date_text, ConstantList& constants, in
   int month = month_number(month_text, constants, start_item);
 
   // Every intermediate stays a double: a single-precision step loses odd date numbers.
-  // Plain digits give a whole number below 100 that to_int32 leaves as it is.
-  double day_number = 0;
-  bool plain_day = read_plain_digits(day_text, day_number);
-  if (!plain_day) day_number = to_int32(parse_number(day_text));
-  double year_number = 0;
-  bool plain_year = read_plain_digits(year_text, year_number);
-  if (!plain_year) year_number = parse_number(year_text);
-  double sum = year_number * 10000.0 + month * 100.0 + day_number;
-  // Of plain digits the sum is whole and below 10^8, which to_int32 leaves as it is.
-  if (plain_day && plain_year) return static_cast<std::int32_t>(sum);
-  return to_int32(sum);
+  double day_number = to_int32(parse_number(day_text));
+  double year_number = parse_number(year_text);
+  return to_int32(year_number * 10000.0 + month * 100.0 + day_number);
 }
 
 Text convert_date_text(TextView date_text, ConstantList& constants, int start_item) {
