@@ -72,25 +72,23 @@ double parse_based_number(std::string_view text) {
   return value > 32767 ? static_cast<double>(value) - 65536.0 : static_cast<double>(value);
 }
 
-// digits (at most 18) x 10^exponent, correctly rounded.
-double scale_by_ten(std::string_view digits, int exponent) {
-  std::uint64_t whole = 0;
-  for (char c : digits) whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+// The powers of ten that a double holds exactly.
+constexpr double EXACT_POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// whole (at most 18 digits) x 10^exponent, correctly rounded.
+double scale_by_ten(std::uint64_t whole, int exponent) {
   // Both factors exact and one rounding: the result is the correctly rounded one.
-  constexpr double EXACT_POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (whole <= (std::uint64_t{1} << 53) && exponent >= -22 && exponent <= 22) {
     double d = static_cast<double>(whole);
     return exponent >= 0 ? d * EXACT_POWERS[exponent] : d / EXACT_POWERS[-exponent];
   }
-  char buffer[MAX_MANTISSA_DIGITS + 8];
-  std::size_t n = digits.copy(buffer, digits.size());
-  buffer[n++] = 'e';
-  char* end = std::to_chars(buffer + n, buffer + sizeof buffer, exponent).ptr;
+  std::string text = std::to_string(whole) + 'e' + std::to_string(exponent);
   double result = 0;
   // The exponent limits leave the smallest result a normal double: only overflow is left.
-  if (std::from_chars(buffer, end, result).ec == std::errc::result_out_of_range) {
+  if (std::from_chars(text.data(), text.data() + text.size(), result).ec ==
+      std::errc::result_out_of_range) {
     return std::numeric_limits<double>::infinity();
   }
   return result;
@@ -98,18 +96,20 @@ double scale_by_ten(std::string_view digits, int exponent) {
 
 // The reading of a decimal number from its first digit (or point) at `i`, the sign
 // already taken: digits, point, exponent and the scaling by ten.
-[[gnu::noinline]] double parse_decimal(TextView text, std::size_t i, bool negative) {
+double parse_decimal(TextView text, std::size_t i, bool negative) {
   const std::size_t n = text.size();
 
-  // D: the integer and fraction digits together; F: how many follow the point.
-  char digits[MAX_MANTISSA_DIGITS];
+  // D: the integer and fraction digits together, leading zeros counted; F: how many
+  // follow the point.
+  std::uint64_t digits = 0;
   int digit_count = 0;
   int fraction_digits = 0;
   bool in_fraction = false;
   for (; i < n; ++i) {
     if (is_digit(text[i])) {
       if (digit_count == MAX_MANTISSA_DIGITS) return 0;
-      digits[digit_count++] = text[i];
+      digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+      ++digit_count;
       if (in_fraction) ++fraction_digits;
     } else if (text[i] == '.' && !in_fraction) {
       in_fraction = true;
@@ -135,8 +135,7 @@ double scale_by_ten(std::string_view digits, int exponent) {
   exponent -= fraction_digits;
   if (exponent < -MAX_EFFECTIVE_EXPONENT || exponent > MAX_EFFECTIVE_EXPONENT) return 0;
 
-  double magnitude =
-      scale_by_ten(TextView(digits, static_cast<std::size_t>(digit_count)), exponent);
+  double magnitude = scale_by_ten(digits, exponent);
   return negative ? -magnitude : magnitude;
 }
 
@@ -227,15 +226,14 @@ double parse_number(TextView text) {
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-  // The common case: a few plain digits that nothing continues. Below 10^15 the digits
-  // are a whole number that a double holds exactly, as the general reading gives it.
+  // The common case, the day and year texts of the dates: a few plain digits that nothing
+  // continues. Below 10^15 the digits are a whole number that a double holds exactly, as
+  // the general reading gives it.
   std::size_t first_digit = i;
   std::size_t plain_end = std::min(n, i + MAX_PLAIN_DIGITS);
   std::uint64_t whole = 0;
-  for (; i < plain_end; ++i) {
-    auto digit = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
-    if (digit > 9) break;
-    whole = whole * 10 + digit;
+  for (; i < plain_end && is_digit(text[i]); ++i) {
+    whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
   }
   if (i > first_digit && (i == n || !continues_digits(text[i]))) {
     return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
