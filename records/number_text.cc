@@ -1,4 +1,4 @@
-// The number-to-text form: whole numbers below 10^15 digit by digit, everything else
+// The number-to-text form: whole numbers below 10^15 as their digits, everything else
 // from 16 significant digits of the exact binary value, in fixed or exponent layout.
 #include "records/number_text.h"
 
@@ -16,12 +16,11 @@ namespace {
 constexpr double WHOLE_LIMIT = 1e15;
 constexpr int SIGNIFICANT_DIGITS = 16;
 constexpr int MOST_DECIMALS = 16;  // the most digits the fixed layout puts after the point
-constexpr double SMALL_WHOLE_LIMIT = 4294967296.0;  // 2^32
-constexpr std::size_t SMALL_WHOLE_TEXT = 11;        // a sign and ten digits
 
-// Sign, 17 digits, point, zeros before the digits and the exponent all fit.
+// The form as it is written into a NumberFormBuffer, where a sign, 17 digits, the point,
+// zeros before the digits and the exponent all fit.
 struct Buffer {
-  char bytes[48];
+  char* bytes;
   int length = 0;
   void add(char c) { bytes[length++] = c; }
   void add(std::string_view s) {
@@ -39,13 +38,8 @@ struct Buffer {
 };
 
 void add_whole(Buffer& out, std::uint64_t whole) {
-  char digits[20];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  while (n > 0) out.add(digits[--n]);
+  char* start = out.bytes + out.length;
+  out.length += static_cast<int>(std::to_chars(start, start + 20, whole).ptr - start);
 }
 
 struct Digits {
@@ -117,62 +111,21 @@ void add_digits(Buffer& out, double magnitude) {
   }
 }
 
-// "00" to "99" in a row.
-constexpr char DIGIT_PAIRS[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The numbers the programs write are whole and fit 32 bits: their digits go from the
-// right into `bytes`, the sign before them. Returns where the text starts, or
-// SMALL_WHOLE_TEXT (nothing written) for any other value, NaN included.
-std::size_t write_small_whole(double value, char (&bytes)[SMALL_WHOLE_TEXT]) {
-  double magnitude = std::fabs(value);
-  if (!(magnitude < SMALL_WHOLE_LIMIT)) return SMALL_WHOLE_TEXT;
-  auto whole = static_cast<std::uint32_t>(magnitude);
-  if (static_cast<double>(whole) != magnitude) return SMALL_WHOLE_TEXT;
-  std::size_t start = SMALL_WHOLE_TEXT;
-  // Two digits a step: half the divisions.
-  while (whole >= 100) {
-    const char* pair = DIGIT_PAIRS + 2 * (whole % 100);
-    whole /= 100;
-    bytes[--start] = pair[1];
-    bytes[--start] = pair[0];
-  }
-  if (whole >= 10) {
-    bytes[--start] = DIGIT_PAIRS[2 * whole + 1];
-    bytes[--start] = DIGIT_PAIRS[2 * whole];
-  } else {
-    bytes[--start] = static_cast<char>('0' + whole);
-  }
-  bytes[--start] = value < 0 ? '-' : ' ';
-  return start;
-}
-
 }  // namespace
 
 std::string_view write_number_form(double value, NumberFormBuffer& buffer) {
-  char small[SMALL_WHOLE_TEXT];
-  std::size_t start = write_small_whole(value, small);
-  if (start != SMALL_WHOLE_TEXT) {
-    std::size_t length = SMALL_WHOLE_TEXT - start;
-    std::memcpy(buffer.bytes, small + start, length);
-    return std::string_view(buffer.bytes, length);
-  }
   if (!std::isfinite(value)) report_error(ERROR_OVERFLOW);
-  Buffer out;
+  Buffer out{buffer.bytes};
   out.add(value < 0 ? '-' : ' ');
   double magnitude = std::fabs(value);
-  if (magnitude == 0) {
-    out.add('0');
-  } else if (magnitude < WHOLE_LIMIT && magnitude == std::floor(magnitude)) {
-    add_whole(out, static_cast<std::uint64_t>(magnitude));
+  // Below the limit a whole number converts to an integer exactly, and nothing else does.
+  std::uint64_t whole = magnitude < WHOLE_LIMIT ? static_cast<std::uint64_t>(magnitude) : 0;
+  if (magnitude < WHOLE_LIMIT && static_cast<double>(whole) == magnitude) {
+    add_whole(out, whole);
   } else {
     add_digits(out, magnitude);
   }
-  auto length = static_cast<std::size_t>(out.length);
-  std::memcpy(buffer.bytes, out.bytes, length);
-  return std::string_view(buffer.bytes, length);
+  return std::string_view(buffer.bytes, static_cast<std::size_t>(out.length));
 }
 
 Text format_number(double value) {
