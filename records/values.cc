@@ -152,11 +152,6 @@ float decode_mbf_single(TextView bytes) {
 }
 
 std::int16_t to_int16(double value) {
-  // Most values are whole already and in range: nothing to round.
-  if (value >= -32768.0 && value <= 32767.0) {
-    auto whole = static_cast<std::int16_t>(value);
-    if (static_cast<double>(whole) == value) return whole;
-  }
   double rounded = round_half_even(value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
     raise_numeric_error(ERROR_OVERFLOW);
@@ -166,10 +161,6 @@ std::int16_t to_int16(double value) {
 }
 
 std::int32_t to_int32(double value) {
-  if (value >= -2147483648.0 && value <= 2147483647.0) {
-    auto whole = static_cast<std::int32_t>(value);
-    if (static_cast<double>(whole) == value) return whole;
-  }
   double rounded = round_half_even(value);
   if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
     raise_numeric_error(ERROR_OVERFLOW);
