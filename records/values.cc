@@ -94,28 +94,31 @@ double scale_by_ten(std::uint64_t whole, int exponent) {
   return result;
 }
 
+// D, the digits of a number, gathered as a whole number: the run of digits at `i` is
+// added to it. False when D would pass MAX_MANTISSA_DIGITS digits, leading zeros counted.
+bool add_digit_run(TextView text, std::size_t& i, std::uint64_t& digits, int& digit_count) {
+  for (; i < text.size() && is_digit(text[i]); ++i) {
+    if (digit_count == MAX_MANTISSA_DIGITS) return false;
+    digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    ++digit_count;
+  }
+  return true;
+}
+
 // The reading of a decimal number from its first digit (or point) at `i`, the sign
-// already taken: digits, point, exponent and the scaling by ten.
+// already taken: digits, point, digits, exponent and the scaling by ten.
 double parse_decimal(TextView text, std::size_t i, bool negative) {
   const std::size_t n = text.size();
 
-  // D: the integer and fraction digits together, leading zeros counted; F: how many
-  // follow the point.
   std::uint64_t digits = 0;
   int digit_count = 0;
-  int fraction_digits = 0;
-  bool in_fraction = false;
-  for (; i < n; ++i) {
-    if (is_digit(text[i])) {
-      if (digit_count == MAX_MANTISSA_DIGITS) return 0;
-      digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
-      ++digit_count;
-      if (in_fraction) ++fraction_digits;
-    } else if (text[i] == '.' && !in_fraction) {
-      in_fraction = true;
-    } else {
-      break;
-    }
+  if (!add_digit_run(text, i, digits, digit_count)) return 0;
+  int fraction_digits = 0;  // F: how many of the digits follow the point
+  if (i < n && text[i] == '.') {
+    ++i;
+    int before_point = digit_count;
+    if (!add_digit_run(text, i, digits, digit_count)) return 0;
+    fraction_digits = digit_count - before_point;
   }
   if (digit_count == 0) return 0;
 
