@@ -403,13 +403,21 @@ def verdict(ok):
     return "meets" if ok else "MISSES"
 
 
-def measure(program, binary, directory, count, runs, terminal, io_floor):
-    # One untimed pass warms the page cache for the floor and the program alike.
+def measure(program, binaries, directory, count, runs, terminal, io_floor):
+    """The runs of each of `binaries` (label, path) beside the floor; with two builds each
+    round runs both, in an order that turns from round to round, so that both meet the
+    same noise."""
+    # One untimed pass warms the page cache for the floor and the programs alike.
     run_floor(program, directory, count)
-    run_headless(program, binary, directory, count)
-    floors, unsynced_floors, headless, progress, screens = [], [], [], [], []
+    for _, binary in binaries:
+        run_headless(program, binary, directory, count)
+    floors, unsynced_floors = [], []
+    headless = {label: [] for label, _ in binaries}
+    progress = {label: [] for label, _ in binaries}
+    screens = {label: [] for label, _ in binaries}
     copies = {"copy": [], "copy nosync": [], "copy+size": []}
-    for _ in range(runs):
+    for run in range(runs):
+        turn = binaries[run % len(binaries):] + binaries[:run % len(binaries)]
         floors.append(run_floor(program, directory, count))
         unsynced_floors.append(run_floor(program, directory, count, sync=False))
         if io_floor:
@@ -417,11 +425,16 @@ def measure(program, binary, directory, count, runs, terminal, io_floor):
             copies["copy nosync"].append(
                 run_copy(program, io_floor, directory, count, False, False))
             copies["copy+size"].append(run_copy(program, io_floor, directory, count, True, True))
-        headless.append(run_headless(program, binary, directory, count))
-        progress.append(run_headless(program, binary, directory, count, progress=True))
+        for i, (label, binary) in enumerate(turn):
+            if i > 0:
+                floors.append(run_floor(program, directory, count))
+            headless[label].append(run_headless(program, binary, directory, count))
+            progress[label].append(run_headless(program, binary, directory, count,
+                                                progress=True))
         if terminal:
-            floors.append(run_floor(program, directory, count))
-            screens.append(run_terminal(program, binary, directory, count))
+            for label, binary in turn:
+                floors.append(run_floor(program, directory, count))
+                screens[label].append(run_terminal(program, binary, directory, count))
     remove(os.path.join(directory, program["target"]))
     remove(os.path.join(directory, "FLOOR.OUT"))
     remove(os.path.join(directory, "COPY.OUT"))
@@ -437,8 +450,10 @@ def measure(program, binary, directory, count, runs, terminal, io_floor):
     diagnostics = {"dd nosync": summary(unsynced_floors)}
     if io_floor:
         diagnostics.update({mode: summary(samples) for mode, samples in copies.items()})
-    return (summary(floors), summary(headless), summary(progress),
-            summary(screens) if screens else None, diagnostics)
+    runs_of = {label: (summary(headless[label]), summary(progress[label]),
+                       summary(screens[label]) if terminal else None)
+               for label, _ in binaries}
+    return summary(floors), runs_of, diagnostics
 
 
 def main():
@@ -448,6 +463,9 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--seed", type=int, default=1990)
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
+    parser.add_argument("--compare", metavar="BUILD",
+                        help="a second build (of an older commit, say) whose programs run "
+                        "in the same rounds; its rows are marked in a build column")
     parser.add_argument("--out", default=os.path.join(ROOT, "bench", "out"))
     parser.add_argument("--no-counts", action="store_true", help="skip callgrind and strace")
     parser.add_argument("--no-micro", action="store_true", help="skip the micro-benchmarks")
@@ -457,9 +475,16 @@ def main():
         raise BenchFailure(TIME_TOOL + " is needed for the peak memory (package: time)")
     binaries = {p["name"]: os.path.abspath(os.path.join(args.build, p["name"])) for p in PROGRAMS}
     binaries["show_records"] = os.path.abspath(os.path.join(args.build, "show_records"))
+    builds = [("this", args.build)] + ([("compare", args.compare)] if args.compare else [])
+    for label, build in builds[1:]:
+        for p in PROGRAMS:
+            binaries[(label, p["name"])] = os.path.abspath(os.path.join(build, p["name"]))
     for name, path in binaries.items():
         if not os.access(path, os.X_OK):
             raise BenchFailure("%s is not built at %s (make release)" % (name, path))
+
+    def binary_of(label, name):
+        return binaries[name] if label == "this" else binaries[(label, name)]
 
     # dd without the sync and the file layer's own copy are diagnostics beside the floor,
     # not goals.
@@ -473,36 +498,42 @@ def main():
         origin = make_sources(directory, count, args.seed, args.build)
         notes.append("%d-record source files: %s" % (count, origin))
         for program in PROGRAMS:
-            floor, headless, progress, screen, copies = measure(
-                program, binaries[program["name"]], directory, count, args.runs, True, io_floor)
+            floor, runs_of, copies = measure(
+                program, [(label, binary_of(label, program["name"])) for label, _ in builds],
+                directory, count, args.runs, True, io_floor)
             for mode, result in copies.items():
-                rows.append([program["name"], mode, count, result["seconds"],
+                rows.append(["this", program["name"], mode, count, result["seconds"],
                              count / result["seconds"], floor["seconds"],
                              result["seconds"] / floor["seconds"], result["peak_kib"], None])
-            for mode, result, goal in (("headless", headless, HEADLESS_RATIO_GOAL),
-                                       ("progress", progress, None),
-                                       ("terminal", screen, TERMINAL_RATIO_GOAL)):
-                ratio = result["seconds"] / floor["seconds"]
-                rows.append([program["name"], mode, count, result["seconds"],
-                             count / result["seconds"], floor["seconds"], ratio,
-                             result["peak_kib"], result["terminal_bytes"] if mode !=
-                             "headless" else None])
-                memory.setdefault((program["name"], mode), {})[count] = result["peak_kib"]
-                if result["fallbacks"]:
-                    notes.append("%s %s: %d prompt(s) typed after a quiet spell" %
-                                 (program["name"], mode, result["fallbacks"]))
-                if count == args.records and mode == "progress":
-                    cost = result["seconds"] / headless["seconds"]
-                    verdicts.append(("%s progress line costs <= %.2f x headless" %
-                                     (program["name"], PROGRESS_COST_GOAL), "%.3f" % cost,
-                                     cost <= PROGRESS_COST_GOAL))
-                elif count == args.records:
-                    verdicts.append(("%s %s time <= %.2f x dd" % (program["name"], mode, goal),
-                                     "%.3f" % ratio, ratio <= goal))
-                    if mode == "terminal":
-                        verdicts.append(("%s terminal output <= 64 KiB" % program["name"],
-                                         "%d B" % result["terminal_bytes"],
-                                         result["terminal_bytes"] <= TERMINAL_BYTES_GOAL))
+            for label, _ in builds:
+                headless, progress, screen = runs_of[label]
+                for mode, result, goal in (("headless", headless, HEADLESS_RATIO_GOAL),
+                                           ("progress", progress, None),
+                                           ("terminal", screen, TERMINAL_RATIO_GOAL)):
+                    ratio = result["seconds"] / floor["seconds"]
+                    rows.append([label, program["name"], mode, count, result["seconds"],
+                                 count / result["seconds"], floor["seconds"], ratio,
+                                 result["peak_kib"], result["terminal_bytes"] if mode !=
+                                 "headless" else None])
+                    if label != "this":
+                        continue  # the goals are this build's
+                    memory.setdefault((program["name"], mode), {})[count] = result["peak_kib"]
+                    if result["fallbacks"]:
+                        notes.append("%s %s: %d prompt(s) typed after a quiet spell" %
+                                     (program["name"], mode, result["fallbacks"]))
+                    if count == args.records and mode == "progress":
+                        cost = result["seconds"] / headless["seconds"]
+                        verdicts.append(("%s progress line costs <= %.2f x headless" %
+                                         (program["name"], PROGRESS_COST_GOAL), "%.3f" % cost,
+                                         cost <= PROGRESS_COST_GOAL))
+                    elif count == args.records:
+                        verdicts.append(("%s %s time <= %.2f x dd" % (program["name"], mode,
+                                                                       goal),
+                                         "%.3f" % ratio, ratio <= goal))
+                        if mode == "terminal":
+                            verdicts.append(("%s terminal output <= 64 KiB" % program["name"],
+                                             "%d B" % result["terminal_bytes"],
+                                             result["terminal_bytes"] <= TERMINAL_BYTES_GOAL))
             print("  measured %s at %d records" % (program["name"], count), file=sys.stderr)
         shown = measure_show_csv(binaries["show_records"], directory, count, args.runs)
         show_rows.append([count, shown["seconds"], count / shown["seconds"],
@@ -523,13 +554,17 @@ def main():
                          (name, mode, args.small, args.records), "%+.1f %%" % (100 * growth),
                          abs(growth) <= MEMORY_GROWTH_GOAL))
 
+    # A build column only beside a second build: one build prints as it always has.
+    def build_column(label):
+        return "%-8s " % label if args.compare else ""
+
     print()
-    print("%-17s %-11s %8s %9s %11s %9s %7s %9s %10s" % (
+    print(build_column("build") + "%-17s %-11s %8s %9s %11s %9s %7s %9s %10s" % (
         "program", "mode", "records", "wall s", "records/s", "dd s", "x dd", "peak KiB",
         "tty bytes"))
     for r in rows:
-        print("%-17s %-11s %8d %9.3f %11.0f %9.3f %7.3f %9d %10s" % (
-            r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], "-" if r[8] is None else r[8]))
+        print(build_column(r[0]) + "%-17s %-11s %8d %9.3f %11.0f %9.3f %7.3f %9d %10s" % (
+            r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], "-" if r[9] is None else r[9]))
 
     print()
     print("show_records --format csv PERSFILE (old person records to a file):")
@@ -546,17 +581,19 @@ def main():
         print("per record (difference of a 4,000 and a 2,000 record headless run):")
         directory = os.path.join(args.out, "counts")
         make_sources(directory, 4000, args.seed, args.build)
-        for program in PROGRAMS:
-            counts = per_record_counts(binaries[program["name"]], directory, program, 2000,
-                                       4000)
-            calls = ", ".join("%s %.2f" % (k, v) for k, v in sorted(counts.get("syscalls",
-                                                                            {}).items()))
-            print("  %-17s instructions %6.0f   system calls: %s" % (
-                program["name"], counts.get("instructions", float("nan")), calls or "-"))
-            functions = counts.get("functions", {})
-            print("    of which (inclusive): " + ", ".join(
-                "%s %.0f" % (name, functions[name]) for name in TURN_FUNCTIONS
-                if functions.get(name, 0) >= 1))
+        for label, _ in builds:
+            for program in PROGRAMS:
+                counts = per_record_counts(binary_of(label, program["name"]), directory,
+                                           program, 2000, 4000)
+                calls = ", ".join("%s %.2f" % (k, v) for k, v in sorted(counts.get(
+                    "syscalls", {}).items()))
+                print("  " + build_column(label) + "%-17s instructions %6.0f   system calls: %s"
+                      % (program["name"], counts.get("instructions", float("nan")),
+                         calls or "-"))
+                functions = counts.get("functions", {})
+                print("    of which (inclusive): " + ", ".join(
+                    "%s %.0f" % (function, functions[function]) for function in TURN_FUNCTIONS
+                    if functions.get(function, 0) >= 1))
 
     if not args.no_micro:
         print()
@@ -575,6 +612,8 @@ def main():
         print("  %-58s %12s  %s" % (label, figure, verdict(ok)))
     for note in notes:
         print("note: " + note)
+    if args.compare:
+        print("note: the compare build is " + os.path.abspath(args.compare))
     return 0 if all(ok for _, _, ok in verdicts) else 3
 
 
