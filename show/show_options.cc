@@ -5,14 +5,26 @@
 
 #include <charconv>
 
+#include "frame/command_line.h"
+
 namespace {
 
-struct LayoutName {
+// A value as the command line names it.
+template <typename Value>
+struct Named {
   std::string_view name;
-  ShownLayout layout;
+  Value value;
 };
 
-constexpr LayoutName LAYOUT_NAMES[] = {
+template <typename Value, std::size_t N>
+std::optional<Value> value_named(const Named<Value> (&names)[N], std::string_view name) {
+  for (const Named<Value>& entry : names) {
+    if (entry.name == name) return entry.value;
+  }
+  return std::nullopt;
+}
+
+constexpr Named<ShownLayout> LAYOUT_NAMES[] = {
     {"person-old", ShownLayout::PERSON_OLD},
     {"person-new", ShownLayout::PERSON_NEW},
     {"marriage-old", ShownLayout::MARRIAGE_OLD},
@@ -21,12 +33,7 @@ constexpr LayoutName LAYOUT_NAMES[] = {
 
 constexpr std::string_view LAYOUT_CHOICES = "person-old, person-new, marriage-old or marriage-new";
 
-struct FormName {
-  std::string_view name;
-  OutputForm form;
-};
-
-constexpr FormName FORM_NAMES[] = {
+constexpr Named<OutputForm> FORM_NAMES[] = {
     {"blocks", OutputForm::BLOCKS},
     {"csv", OutputForm::CSV},
     {"jsonl", OutputForm::JSONL},
@@ -95,11 +102,10 @@ struct Parser {
   }
 
   bool take_form(std::string_view value) {
-    for (const FormName& entry : FORM_NAMES) {
-      if (entry.name == value) {
-        result.options.form = entry.form;
-        return true;
-      }
+    std::optional<OutputForm> form = value_named(FORM_NAMES, value);
+    if (form) {
+      result.options.form = *form;
+      return true;
     }
     return refuse("unknown format " + quoted(value) + "; the formats are blocks, csv and jsonl");
   }
@@ -180,7 +186,7 @@ struct Parser {
       std::string_view argument = arguments[next++];
       if (options_ended) {
         take_file(argument);
-      } else if (argument == "--") {
+      } else if (argument == END_OF_OPTIONS) {
         options_ended = true;
       } else {
         take(argument);
@@ -205,17 +211,14 @@ CommandLine parse_show_command_line(std::span<const std::string_view> arguments)
 }
 
 std::string_view layout_name(ShownLayout layout) {
-  for (const LayoutName& entry : LAYOUT_NAMES) {
-    if (entry.layout == layout) return entry.name;
+  for (const Named<ShownLayout>& entry : LAYOUT_NAMES) {
+    if (entry.value == layout) return entry.name;
   }
   return "";
 }
 
 std::optional<ShownLayout> layout_of_name(std::string_view name) {
-  for (const LayoutName& entry : LAYOUT_NAMES) {
-    if (entry.name == name) return entry.layout;
-  }
-  return std::nullopt;
+  return value_named(LAYOUT_NAMES, name);
 }
 
 std::optional<ShownLayout> layout_of_file_name(std::string_view path) {
