@@ -13,6 +13,10 @@ enum ExitStatus : int {
   EXIT_STATUS_INTERRUPTED = 130,  // Ctrl-C, or the keys ended before the dialog did
 };
 
+// A run that a signal breaks off ends with 128 and the signal's number, as a shell
+// reports a process that the signal ended: 129 for a hang-up, 143 for a terminate.
+constexpr int EXIT_STATUS_SIGNAL_BASE = 128;
+
 // The file operation that failed, for the explanation of the error.
 enum class FileOperation : std::uint8_t { NONE, OPEN, READ, WRITE, MEASURE, SYNC, CLOSE };
 
@@ -30,10 +34,6 @@ struct FailedFile {
 
   std::string_view name_view() const { return {name, name_length}; }
 };
-
-// A run that a signal breaks off ends with 128 and the signal's number, as a shell
-// reports a process that the signal ended: 129 for a hang-up, 143 for a terminate.
-constexpr int EXIT_STATUS_SIGNAL_BASE = 128;
 
 // The error a run ends with, thrown by report_error and report_file_error.
 struct RunError {
