@@ -16,6 +16,7 @@
 #include "errors/failures.h"
 #include "errors/run_progress.h"
 #include "platform/file_io.h"
+#include "records/number_text.h"
 #include "records/record_file.h"
 
 namespace {
@@ -71,11 +72,11 @@ void run_to_its_end(const std::function<void()>& run, RunEnding& ending) {
   }
 }
 
-// The number display form of a whole number, built without the text storage so that
-// the error line can be written even when that storage is full.
+// The number display form of a whole number, built on the stack and not as a text so
+// that the error line can be written even when the text storage is full.
 std::string display_form(int value) {
-  std::string text = value < 0 ? "-" : " ";
-  text += std::to_string(value < 0 ? -static_cast<long>(value) : value);
+  NumberFormBuffer buffer;
+  std::string text(write_number_form(value, buffer));
   return text + " ";
 }
 
