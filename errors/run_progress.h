@@ -22,6 +22,11 @@ inline RunProgress the_run_progress;
 
 inline const RunProgress& run_progress() { return the_run_progress; }
 
+// The seconds since the record loop of `progress` began.
+inline double seconds_since_start(const RunProgress& progress) {
+  return std::chrono::duration<double>(ProgressClock::now() - progress.started).count();
+}
+
 // Nothing converted yet: the start of a run.
 void reset_run_progress();
 

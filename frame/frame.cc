@@ -2,7 +2,6 @@
 #include "frame/frame.h"
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -106,10 +105,6 @@ void close_files_showing_errors(RunEnding& ending) {
   }
 }
 
-double seconds_since(ProgressClock::time_point start) {
-  return std::chrono::duration<double>(ProgressClock::now() - start).count();
-}
-
 // The lines beside the screen once the console is given back: one for each error the
 // screen showed; without one, where a break stopped or what a normal end converted.
 void explain_end(ConsoleDevice& device, std::string_view program, const RunEnding& ending) {
@@ -121,7 +116,7 @@ void explain_end(ConsoleDevice& device, std::string_view program, const RunEndin
   if (ending.broken_off) {
     device.explain(break_explanation(program, progress, ending.keys_ended));
   } else {
-    device.explain(end_summary(program, progress, seconds_since(progress.started)));
+    device.explain(end_summary(program, progress, seconds_since_start(progress)));
   }
 }
 

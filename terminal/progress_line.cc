@@ -7,7 +7,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
 
 #include "console/run_lines.h"
@@ -49,8 +48,7 @@ void start_progress_line(ProgressLine& line) {
 
 void show_progress(ProgressLine& line, const RunProgress& progress) {
   if (!line.on) return;
-  double seconds = std::chrono::duration<double>(ProgressClock::now() - progress.started).count();
-  std::string text = progress_text(progress, seconds);
+  std::string text = progress_text(progress, seconds_since_start(progress));
   if (text.empty()) return;
   std::size_t room = terminal_columns() - 1;
   if (text.size() > room) text.resize(room);
