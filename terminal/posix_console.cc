@@ -293,10 +293,11 @@ void PosixConsole::screen_changed(const TextScreen& screen) {
   if (signal_events_pending()) handle_signal_events(*this, screen);
   if (!on_the_clock || --changes_before_clock_read > 0) return;
   changes_before_clock_read = CHANGES_PER_CLOCK_READ;
+  const Clock::time_point now = Clock::now();
   if (draw) {
-    if (Clock::now() - last_frame >= FRAME_INTERVAL) send_frame(*this, screen);
-  } else if (Clock::now() - last_frame >= PROGRESS_INTERVAL) {
-    last_frame = Clock::now();
+    if (now - last_frame >= FRAME_INTERVAL) send_frame(*this, screen);
+  } else if (now - last_frame >= PROGRESS_INTERVAL) {
+    last_frame = now;
     show_progress(progress, run_progress());
   }
 }
