@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "errors/failures.h"
 
@@ -116,7 +115,7 @@ void say_on_stderr(const char* name, std::string_view line) {
 }
 
 std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo& info) {
-  std::vector<std::string_view> options;
+  std::string_view first_option;
   bool options_ended = false;
   // An unknown argument anywhere wins over --help, so a mistyped call does nothing at all.
   for (int i = 1; i < argc; ++i) {
@@ -129,9 +128,9 @@ std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo&
     if (options_ended || (argument != HELP_OPTION && argument != VERSION_OPTION)) {
       return refuse_argument(info, argument);
     }
-    options.push_back(argument);
+    if (first_option.empty()) first_option = argument;
   }
-  if (options.empty()) return std::nullopt;
-  if (options.front() == HELP_OPTION) return print_to_stdout(info.name, help_text(info));
+  if (first_option.empty()) return std::nullopt;
+  if (first_option == HELP_OPTION) return print_to_stdout(info.name, help_text(info));
   return print_to_stdout(info.name, version_text(info.name));
 }
