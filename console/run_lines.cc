@@ -124,12 +124,13 @@ std::string error_explanation(std::string_view program, const RunError& error) {
 std::string break_explanation(std::string_view program, const RunProgress& progress,
                               bool keys_ended) {
   std::string out(program);
-  if (progress.current_record == 0) {
+  std::int64_t record = current_record();
+  if (record == 0) {
     out += keys_ended ? ": the input ended at a prompt; nothing was converted"
                       : ": broken off before any record was converted";
     return out;
   }
-  out += ": broken off in record " + std::to_string(progress.current_record) + "; ";
+  out += ": broken off in record " + std::to_string(record) + "; ";
   if (progress.records_done == 0) return out + "nothing was converted";
   out += progress.records_done == 1
              ? "record 1 is in "

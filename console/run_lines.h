@@ -13,9 +13,9 @@
 // file or directory"; "... at 610 in record 4" for an error in the record loop.
 std::string error_explanation(std::string_view program, const RunError& error);
 
-// Where a break stopped and what the target holds then: "person_convert: broken off in
-// record 5000; records 1 to 4999 are in NEWDATA.PER". `keys_ended` when the run ended
-// because its keys did.
+// Where a break stopped, in the record being converted, and what the target holds then:
+// "person_convert: broken off in record 5000; records 1 to 4999 are in NEWDATA.PER".
+// `keys_ended` when the run ended because its keys did.
 std::string break_explanation(std::string_view program, const RunProgress& progress,
                               bool keys_ended);
 

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "errors/run_progress.h"
-
 namespace {
 
 int pending_error = 0;      // 0 when none is pending
@@ -40,7 +38,7 @@ RunError error_report(int error_number) {
   RunError error;
   error.error_number = error_number;
   error.statement_number = current_statement;
-  error.record_number = run_progress().current_record;
+  error.record_number = current_record();
   return error;
 }
 

@@ -52,6 +52,11 @@ struct ProgramEnd {
 // The start of a run: statement 0 is running and no numeric error is pending.
 void start_statements();
 
+// The record the record loop is converting, which an error report names beside the
+// statement; 0 outside the loop. Inline so that the loop's note costs a store.
+inline std::int64_t the_current_record = 0;
+inline std::int64_t current_record() { return the_current_record; }
+
 // Records a numeric failure of the current statement; an earlier pending one stays.
 void raise_numeric_error(int error_number);
 int pending_numeric_error();  // 0 when none is pending

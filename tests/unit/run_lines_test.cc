@@ -101,7 +101,6 @@ RunProgress progress_of(double record_count, std::int64_t done) {
   RunProgress progress;
   progress.record_count = record_count;
   progress.records_done = done;
-  progress.current_record = done + 1;
   progress.record_length = 150;
   progress.target_name = "NEWDATA.PER";
   return progress;
