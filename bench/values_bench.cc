@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-#include "records/constant_list.h"
-#include "records/date_text.h"
-#include "records/number_text.h"
-#include "records/values.h"
+#include "values/constant_list.h"
+#include "values/date_text.h"
+#include "values/number_text.h"
+#include "values/values.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "console/console_device.h"
 #include "console/screen.h"
-#include "errors/break_key.h"
+#include "run/break_key.h"
 
 namespace {
 

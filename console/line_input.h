@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console_device.h"
-#include "records/text.h"
+#include "values/text.h"
 
 constexpr int LINE_INPUT_MAX = 255;
 

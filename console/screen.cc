@@ -6,10 +6,10 @@
 #include <new>
 
 #include "console/console_device.h"
-#include "errors/break_key.h"
 #include "errors/error_numbers.h"
 #include "errors/failures.h"
-#include "records/number_text.h"
+#include "run/break_key.h"
+#include "values/number_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "console/title_screen.h"
 
 #include "console/screen.h"
-#include "records/text_ops.h"
+#include "values/text_ops.h"
 
 namespace {
 

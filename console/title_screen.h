@@ -2,7 +2,7 @@
 // from row 5 to row 20 and column 10 to column 70, the title in yellow on row 5.
 #pragma once
 
-#include "records/text.h"
+#include "values/text.h"
 
 void draw_title_frame();
 void show_title_screen(TextView title);

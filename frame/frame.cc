@@ -8,15 +8,15 @@
 #include <string>
 
 #include "console/console_device.h"
-#include "console/run_lines.h"
 #include "console/screen.h"
-#include "errors/break_key.h"
 #include "errors/error_numbers.h"
 #include "errors/failures.h"
-#include "errors/run_progress.h"
 #include "platform/file_io.h"
-#include "records/number_text.h"
 #include "records/record_file.h"
+#include "run/break_key.h"
+#include "run/run_lines.h"
+#include "run/run_progress.h"
+#include "values/number_text.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "console/screen.h"
 #include "console/title_screen.h"
 #include "errors/failures.h"
-#include "errors/run_progress.h"
 #include "frame/frame.h"
 #include "marriage/marriage_record.h"
 #include "records/record_file.h"
-#include "records/text_ops.h"
-#include "records/values.h"
+#include "run/run_progress.h"
+#include "values/text_ops.h"
+#include "values/values.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "errors/failures.h"
 #include "person/person_record.h"
-#include "records/constant_list.h"
-#include "records/date_text.h"
 #include "records/field_stores.h"
+#include "values/constant_list.h"
+#include "values/date_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "records/field_layout.h"
 #include "records/record_file.h"
-#include "records/text.h"
+#include "values/text.h"
 
 constexpr int OLD_PERSON_RECORD_LENGTH = 256;
 constexpr int NEW_PERSON_RECORD_LENGTH = 150;

@@ -1,7 +1,7 @@
 // The field stores the record conversions share.
 #include "records/field_stores.h"
 
-#include "records/values.h"
+#include "values/values.h"
 
 float number_floor(const MappedField& number) {
   return store_single(floor_value(decode_mbf_single(field_text(number))));

@@ -14,7 +14,7 @@
 #include "platform/file_io.h"
 #include "platform/name_matching.h"
 #include "records/file_errors.h"
-#include "records/values.h"
+#include "values/values.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/file_io.h"
-#include "records/text.h"
+#include "values/text.h"
 
 struct RecordFile;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "records/text.h"
+#include "values/text.h"
 
 struct RecordSource {
   std::FILE* file = nullptr;

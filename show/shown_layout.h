@@ -3,9 +3,9 @@
 #pragma once
 
 #include "records/field_layout.h"
-#include "records/text.h"
 #include "show/formats.h"
 #include "show/show_options.h"
+#include "values/text.h"
 
 const RecordLayout& record_layout_of(ShownLayout layout);
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "records/values.h"
-#include "terminal/cp437_glyphs.h"
+#include "values/cp437_glyphs.h"
+#include "values/values.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "records/text.h"
+#include "values/text.h"
 
 // The MBF single in the first 4 bytes as the shortest decimal that reads back to the same
 // single value: 12.75, -3.5, 0, 1000000 (not 1e+06); an exponent only below 10^-6 and

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "terminal/cp437_glyphs.h"
+#include "values/cp437_glyphs.h"
 
 namespace {
 

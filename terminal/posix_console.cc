@@ -21,8 +21,8 @@
 #include <string>
 
 #include "console/screen.h"
-#include "errors/break_key.h"
-#include "errors/run_progress.h"
+#include "run/break_key.h"
+#include "run/run_progress.h"
 #include "terminal/key_decoder.h"
 #include "terminal/progress_line.h"
 #include "terminal/signals.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "console/run_lines.h"
+#include "run/run_lines.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "errors/run_progress.h"
+#include "run/run_progress.h"
 
 struct ProgressLine {
   bool on = false;              // standard error is a terminal

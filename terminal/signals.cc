@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "errors/break_key.h"
 #include "errors/failures.h"
+#include "run/break_key.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "terminal/cp437_glyphs.h"
+#include "values/cp437_glyphs.h"
 
 namespace {
 

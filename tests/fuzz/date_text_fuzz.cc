@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "fuzz_frame.h"
-#include "records/date_text.h"
-#include "records/number_text.h"
-#include "records/text.h"
-#include "records/values.h"
+#include "values/date_text.h"
+#include "values/number_text.h"
+#include "values/text.h"
+#include "values/values.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "fuzz_frame.h"
-#include "records/number_text.h"
-#include "records/text.h"
-#include "records/values.h"
+#include "values/number_text.h"
+#include "values/text.h"
+#include "values/values.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz_frame.h"
-#include "records/text.h"
-#include "records/values.h"
+#include "values/text.h"
+#include "values/values.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "support/scripted_console.h"
 
 #include "console/console_device.h"
-#include "errors/break_key.h"
 #include "errors/failures.h"
 #include "frame/frame.h"
+#include "run/break_key.h"
 
 ConsoleRefusal ScriptedConsole::take_over() {
   taken_over = true;

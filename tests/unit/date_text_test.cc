@@ -1,6 +1,6 @@
 // Date texts to date numbers, read by position, with the month looked up in the
 // programs' own constant lists.
-#include "records/date_text.h"
+#include "values/date_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "records/number_text.h"
-#include "records/values.h"
 #include "support/thrown.h"
+#include "values/number_text.h"
+#include "values/values.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 
 #include "console/line_input.h"
 #include "console/screen.h"
-#include "errors/break_key.h"
 #include "errors/failures.h"
 #include "records/record_file.h"
+#include "run/break_key.h"
 #include "support/in_child.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"

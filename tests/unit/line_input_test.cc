@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "errors/break_key.h"
+#include "run/break_key.h"
 #include "support/scripted_console.h"
 #include "support/thrown.h"
 

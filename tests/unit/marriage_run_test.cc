@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "errors/break_key.h"
 #include "errors/failures.h"
 #include "frame/frame.h"
 #include "program_run_fixture.h"
+#include "run/break_key.h"
 #include "support/temp_dir.h"
 
 namespace {

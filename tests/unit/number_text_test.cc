@@ -1,6 +1,6 @@
 // The number form: whole numbers, fractions, the exponent form both ways, rounding to 16
 // digits with ties to even, and error 6 for values that are not finite.
-#include "records/number_text.h"
+#include "values/number_text.h"
 
 #include <gtest/gtest.h>
 

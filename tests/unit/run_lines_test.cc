@@ -1,6 +1,6 @@
 // The lines beside the screen: each error explained from what was recorded where it was
 // raised (the file, the system's reason, the record), and the progress line's text.
-#include "console/run_lines.h"
+#include "run/run_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include "errors/error_numbers.h"
 #include "errors/failures.h"
-#include "errors/run_progress.h"
 #include "platform/file_fault_seam.h"
 #include "records/record_file.h"
+#include "run/run_progress.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "records/values.h"
 #include "support/temp_dir.h"
 #include "tools/make_sample_files/mbf_encode.h"
 #include "tools/make_sample_files/sample_random.h"
 #include "tools/make_sample_files/sample_records.h"
+#include "values/values.h"
 
 namespace {
 

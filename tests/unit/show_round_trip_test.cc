@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "records/values.h"
 #include "show/record_source.h"
 #include "show/shown_layout.h"
 #include "support/temp_dir.h"
-#include "terminal/cp437_glyphs.h"
 #include "tools/make_sample_files/mbf_encode.h"
 #include "tools/make_sample_files/sample_random.h"
 #include "tools/make_sample_files/sample_records.h"
+#include "values/cp437_glyphs.h"
+#include "values/values.h"
 
 namespace {
 

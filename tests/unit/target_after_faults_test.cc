@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "errors/break_key.h"
 #include "errors/failures.h"
 #include "person/person_run.h"
 #include "platform/file_fault_seam.h"
 #include "program_run_fixture.h"
+#include "run/break_key.h"
 #include "support/temp_dir.h"
 
 namespace {

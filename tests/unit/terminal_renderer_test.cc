@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "terminal/cp437_glyphs.h"
+#include "values/cp437_glyphs.h"
 
 namespace {
 

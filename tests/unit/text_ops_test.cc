@@ -1,6 +1,6 @@
 // The text operations: parts of texts, joining, comparing, codes, lowering capitals and
 // the constant list, with the errors for counts, positions and codes out of range.
-#include "records/text_ops.h"
+#include "values/text_ops.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "records/constant_list.h"
 #include "support/thrown.h"
+#include "values/constant_list.h"
 
 namespace {
 

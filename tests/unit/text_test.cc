@@ -1,6 +1,6 @@
 // The text type and the text storage: every live text counts its length, copies count
 // again, moves do not, and a text that does not fit is error 14.
-#include "records/text.h"
+#include "values/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Value encodings: MBF singles, rounding to integers, integer bytes, floors, single
 // stores and the reading of numbers from texts.
-#include "records/values.h"
+#include "values/values.h"
 
 #include <gtest/gtest.h>
 

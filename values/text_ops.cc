@@ -1,6 +1,6 @@
 // The text operations of the programs: length, joining, comparing, parts of a text,
 // texts from character codes and the lowering of code page 437 capitals.
-#include "records/text_ops.h"
+#include "values/text_ops.h"
 
 #include <algorithm>
 #include <array>

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "records/constant_list.h"
-#include "records/text.h"
+#include "values/constant_list.h"
+#include "values/text.h"
 
 // Searches at most twelve month names of `constants` from `start_item`, restarting the
 // list there on every call.

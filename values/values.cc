@@ -1,6 +1,6 @@
 // Value encodings: MBF singles, little-endian integers, rounding, floors, single stores
 // and the reading of a number from a text.
-#include "records/values.h"
+#include "values/values.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,5 +1,5 @@
 // The progress of the run under way: reset at its start, begun with the record loop.
-#include "errors/run_progress.h"
+#include "run/run_progress.h"
 
 #include <utility>
 

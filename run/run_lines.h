@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "errors/failures.h"
-#include "errors/run_progress.h"
+#include "run/run_progress.h"
 
 // "person_convert: error 76 (path not found) at 160: cannot open NODIR/X.PER: No such
 // file or directory"; "... at 610 in record 4" for an error in the record loop.

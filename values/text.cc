@@ -1,6 +1,6 @@
 // The text type and the text storage. The storage is an accounting of live bytes: every
 // live text counts its length, and the record files count their buffers.
-#include "records/text.h"
+#include "values/text.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // The texts of the lines beside the screen. They name files as the file system has them,
 // with control bytes shown as \xNN so that a line stays one line.
-#include "console/run_lines.h"
+#include "run/run_lines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 // Old date texts to date numbers: the day, month and year are read by position, the
 // month looked up among the month names of the constant list.
-#include "records/date_text.h"
+#include "values/date_text.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "records/number_text.h"
-#include "records/text_ops.h"
-#include "records/values.h"
+#include "values/number_text.h"
+#include "values/text_ops.h"
+#include "values/values.h"
 
 namespace {
 

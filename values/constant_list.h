@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "records/text.h"
+#include "values/text.h"
 
 struct ConstantList {
   std::span<const std::string_view> items;

@@ -1,5 +1,5 @@
 // The break request, set by the break key and taken where the program checks for it.
-#include "errors/break_key.h"
+#include "run/break_key.h"
 
 #include <csignal>
 

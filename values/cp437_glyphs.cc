@@ -1,5 +1,5 @@
 // The code page 437 glyph table and its ASCII stand-ins.
-#include "terminal/cp437_glyphs.h"
+#include "values/cp437_glyphs.h"
 
 namespace {
 

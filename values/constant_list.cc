@@ -1,5 +1,5 @@
 // Reading a program's constant list in order, and setting where the next read starts.
-#include "records/constant_list.h"
+#include "values/constant_list.h"
 
 #include "errors/error_numbers.h"
 #include "errors/failures.h"

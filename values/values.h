@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "records/text.h"
+#include "values/text.h"
 
 float decode_mbf_single(TextView bytes);  // the first 4 bytes; error 5 when fewer
 std::int16_t to_int16(double value);

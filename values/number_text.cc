@@ -1,6 +1,6 @@
 // The number-to-text form: whole numbers below 10^15 as their digits, everything else
 // from 16 significant digits of the exact binary value, in fixed or exponent layout.
-#include "records/number_text.h"
+#include "values/number_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "records/text.h"
+#include "values/text.h"
 
 Text format_number(double value);  // error 6 for a value that is not finite
 

@@ -2,7 +2,7 @@
 // changes its arguments. Counts, positions and codes out of range raise error 5.
 #pragma once
 
-#include "records/text.h"
+#include "values/text.h"
 
 int text_length(TextView s);
 Text concat_text(TextView a, TextView b);  // error 15 above MAX_TEXT_LENGTH
