@@ -1,7 +1,8 @@
 // A plain record copy through the programs' own file layer: one positioned read and one
-// write per record, optionally asking the target's size before each write as the record
-// loop does, and optionally forcing the target to disk before it is closed as the
-// programs do. It shows what the file layer, the size query and the sync cost beside dd.
+// write per record, optionally asking the target's size before each write (what the record
+// loop paid for FILE LENGTH before the file layer kept the length), and optionally forcing
+// the target to disk before it is closed as the programs do. It shows what the file layer,
+// the size query and the sync cost beside dd.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -128,7 +128,18 @@ FileStatus file_size(int handle, std::uint64_t& size) {
   return FileStatus{};
 }
 
+// Asked once when a file is opened, so its stat costs the first write at most.
+FileStatus is_regular_file(int handle, bool& regular) {
+  struct stat status {};
+  if (::fstat(handle, &status) != 0) return status_of(errno);
+  regular = S_ISREG(status.st_mode);
+  return FileStatus{};
+}
+
 FileStatus cut_file(int handle, std::uint64_t size) {
+  if (const PlannedFileFault* planned = planned_file_fault(FileCall::CUT)) {
+    return status_of(planned->system_error);
+  }
   int result;
   do {
     result = ::ftruncate(handle, static_cast<off_t>(size));

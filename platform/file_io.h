@@ -51,7 +51,11 @@ FileOutcome read_file_at(int handle, char* buffer, std::size_t length, std::uint
 FileOutcome write_file_at(int handle, const char* buffer, std::size_t length,
                           std::uint64_t position);
 
+// The end of the file as the file system has it now.
 FileStatus file_size(int handle, std::uint64_t& size);
+// Whether `handle` is a regular file: its length then changes only by the writes and
+// cuts made to it, while a device or a FIFO has a length that only the system can tell.
+FileStatus is_regular_file(int handle, bool& regular);
 FileStatus cut_file(int handle, std::uint64_t size);
 // Forces the file's data to the medium: a write error the file system only finds late
 // (delayed allocation, quotas, network file systems) arrives here.

@@ -43,8 +43,12 @@ struct RecordFile {
   int record_length = 0;
   std::unique_ptr<char[]> record_buffer;
   FieldMap field_map;
-  // The file's size as this program last saw it, so that a failed write can be cut back.
+  // The file's length as this run made it: learnt when the file is opened and grown by
+  // its own writes, so that a failed write can be cut back and asking for the length
+  // costs no system call.
   std::uint64_t known_size = 0;
+  // A device or a FIFO has a length of its own: the system is asked for it each time.
+  bool length_is_kept = false;
   // The old bytes that the record write under way covers, to put back if it fails.
   std::unique_ptr<char[]> covered_bytes;
   bool written = false;  // a record has been written to it since it was opened
@@ -218,6 +222,7 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
     operation = FileOperation::MEASURE;
     status = file_size(file->handle, file->known_size);
   }
+  if (!status.failed()) status = is_regular_file(file->handle, file->length_is_kept);
   if (status.failed()) {
     if (file->handle >= 0) close_file(file->handle);
     release_text_storage(FILE_BOOKKEEPING + record_length);
@@ -313,7 +318,10 @@ void write_record(int file_number, double record_number) {
   // write's own fault is still the one reported.
   std::size_t overwritten = std::min(covered, outcome.bytes);
   if (overwritten != 0) write_file_at(file.handle, file.covered_bytes.get(), overwritten, position);
-  if (position + length > file.known_size) cut_file(file.handle, file.known_size);
+  // A cut that fails leaves some of the added bytes: the length is the system's again.
+  if (position + length > file.known_size && cut_file(file.handle, file.known_size).failed()) {
+    file_size(file.handle, file.known_size);
+  }
   report_file_failure(FileOperation::WRITE, file.name, outcome.status);
 }
 
@@ -338,8 +346,10 @@ void assign_field_left(MappedField& field, TextView value) {
 
 double file_length(int file_number) {
   RecordFile& file = open_file(file_number);
-  FileStatus status = file_size(file.handle, file.known_size);
-  if (status.failed()) report_file_failure(FileOperation::MEASURE, file.name, status);
+  if (!file.length_is_kept) {
+    FileStatus status = file_size(file.handle, file.known_size);
+    if (status.failed()) report_file_failure(FileOperation::MEASURE, file.name, status);
+  }
   return static_cast<double>(file.known_size);
 }
 

@@ -11,9 +11,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 
+#include "errors/failures.h"
+#include "platform/file_fault_seam.h"
 #include "platform/file_io.h"
 #include "records/record_file.h"
 #include "support/in_child.h"
@@ -90,6 +93,33 @@ TEST(RecordFaults, FileSizeLimitLeavesTheTargetAsBeforeTheFailedWrite) {
                                     [&] { write_lettered_records("limit.per", c.records); }),
               "error 61");
     EXPECT_EQ(file_bytes("LIMIT.PER"), c.after);
+  }
+}
+
+// After a failed write the length is the file's own again: the length before the write
+// when the added bytes are cut off, the system's answer when the cut fails as well.
+TEST(RecordFaults, LengthAfterAFailedWriteIsWhatTheFileHolds) {
+  for (bool cut_fails : {false, true}) {
+    SCOPED_TRACE(cut_fails ? "the cut fails" : "the cut works");
+    TempDir dir;
+    std::string result = result_in_child(
+        [] { return limit_file_size(500); },
+        [&] {
+          if (cut_fails) arm_file_fault({.call = FileCall::CUT, .nth = 1, .system_error = EIO});
+          double length = -1;
+          int error = raised_error([&] {
+            try {
+              write_lettered_records("limit.per", 4);
+            } catch (const RunError&) {
+              length = file_length(2);
+              throw;
+            }
+          });
+          disarm_file_fault();
+          return std::to_string(error) + "|" + std::to_string(static_cast<int>(length)) + "|" +
+                 std::to_string(file_bytes("LIMIT.PER").size());
+        });
+    EXPECT_EQ(result, cut_fails ? "61|500|500" : "61|450|450");
   }
 }
 

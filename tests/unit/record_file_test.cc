@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -97,22 +98,34 @@ TEST(RecordFile, NewFileGrowsByOneRecordPerWriteWithUncoveredBytesZero) {
   EXPECT_EQ(file_bytes("NEW.MAR"), std::string("ab \0\0cde\0\0f  \0\0", 15));
 }
 
-// The length is the file system's answer at the moment of asking, so a change made to
-// the file from outside this program shows at once.
-TEST(RecordFile, FileLengthIsAskedOfTheFileSystemEachTime) {
+// The length of a regular file is the one this run made: what it held when it was
+// opened, grown by the run's own writes; a change from outside does not show. A device
+// has a length of its own, which the system is asked for each time.
+TEST(RecordFile, FileLengthIsTheLengthTheRunMadeAndADevicesOwn) {
   TempDir dir;
   write_file_bytes("GROWN", "abc");
+  ASSERT_EQ(symlink("/dev/null", "NULLDEV"), 0);
+  MappedField grown, device;
   std::vector<double> lengths;
   EXPECT_EQ(raised_error([&] {
               open_record_file("grown", "R", 1, 4);
+              open_record_file("nulldev", "R", 2, 4);
+              begin_field_map(1);
+              map_field(4, grown);
+              begin_field_map(2);
+              map_field(4, device);
               lengths.push_back(file_length(1));
               write_file_bytes("GROWN", "abcdefghij");
               lengths.push_back(file_length(1));
-              write_file_bytes("GROWN", "");
+              write_record(1, 1);
               lengths.push_back(file_length(1));
+              write_record(1, 3);
+              lengths.push_back(file_length(1));
+              write_record(2, 2);
+              lengths.push_back(file_length(2));
             }),
             0);
-  EXPECT_EQ(lengths, (std::vector<double>{3, 10, 0}));
+  EXPECT_EQ(lengths, (std::vector<double>{3, 3, 4, 12, 0}));
 }
 
 TEST(RecordFile, RecordEndingInsideOrBeyondTheFileIsFilledWithZeroBytes) {
