@@ -77,9 +77,10 @@ void run_marriage_conversion() {
   if (record_count == 0) end_program();
   // A missing "marrfile" is error 53 here, before the target is opened: converting records of
   // zero bytes would pass a failure off as a success and leave two stray files behind.
+  // It is only read, so a read-only copy serves.
   statement_boundary(150);
   open_record_file(SOURCE_FILE_NAME, "R", SOURCE_FILE, OLD_MARRIAGE_RECORD_LENGTH,
-                   WhenMissing::REFUSE);
+                   FileAccess::READ_ONLY);
   statement_boundary(160);
   open_record_file(target_file_name, "R", TARGET_FILE, NEW_MARRIAGE_RECORD_LENGTH);
   // Binding once before the loop: the buffers stay where they are for the whole run.

@@ -59,20 +59,63 @@ bool directory_exists_for(const std::string& path) {
   return ::stat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-}  // namespace
-
-int open_file(const std::string& path, WhenMissing when_missing, FileStatus& status) {
-  int flags = O_RDWR | O_CLOEXEC | (when_missing == WhenMissing::CREATE ? O_CREAT : 0);
+int open_retrying(const std::string& path, int flags) {
   int handle;
   do {
     handle = ::open(path.c_str(), flags, 0666);
   } while (handle < 0 && errno == EINTR);
-  status = handle < 0 ? status_of(errno) : FileStatus{};
-  if (handle < 0 && errno == ENOENT && when_missing == WhenMissing::REFUSE &&
-      directory_exists_for(path)) {
-    status.fault = FileFault::FILE_NOT_FOUND;
-  }
   return handle;
+}
+
+// The identity of the open file, or the errno that refuses it. A directory opens for
+// reading but holds no records: it is refused as it is when opened for writing.
+int identify(int handle, FileIdentity& identity) {
+  struct stat facts {};
+  if (::fstat(handle, &facts) != 0) return errno;
+  if (S_ISDIR(facts.st_mode)) return EISDIR;
+  identity = FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
+                          static_cast<std::uint64_t>(facts.st_ino)};
+  return 0;
+}
+
+// Reads of a device wait for their bytes as they did before the open.
+int make_blocking(int handle) {
+  int flags = ::fcntl(handle, F_GETFL);
+  if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+  return 0;
+}
+
+}  // namespace
+
+OpenedFile open_file(const std::string& path, FileAccess access) {
+  OpenedFile opened;
+  // O_NOCTTY: a terminal behind the name must not become the program's controlling
+  // terminal. O_NONBLOCK only for the open of a file that is read: opening a FIFO to read
+  // would wait for a writer; it is cleared again below.
+  int flags =
+      O_CLOEXEC | O_NOCTTY | (access == FileAccess::READ_ONLY ? O_RDONLY | O_NONBLOCK : O_RDWR);
+  opened.handle = open_retrying(path, flags);
+  if (opened.handle < 0 && errno == ENOENT && access == FileAccess::READ_WRITE) {
+    // Created by a second open, so that a new name is known as such.
+    opened.handle = open_retrying(path, flags | O_CREAT);
+    opened.created = opened.handle >= 0;
+  }
+  if (opened.handle < 0) {
+    int error = errno;
+    opened.status = status_of(error);
+    if (error == ENOENT && access == FileAccess::READ_ONLY && directory_exists_for(path)) {
+      opened.status.fault = FileFault::FILE_NOT_FOUND;
+    }
+    return opened;
+  }
+  int error = identify(opened.handle, opened.identity);
+  if (error == 0 && access == FileAccess::READ_ONLY) error = make_blocking(opened.handle);
+  if (error != 0) {
+    ::close(opened.handle);
+    opened = OpenedFile{};
+    opened.status = status_of(error);
+  }
+  return opened;
 }
 
 FileOutcome read_file_at(int handle, char* buffer, std::size_t length, std::uint64_t position) {
@@ -147,18 +190,31 @@ FileStatus cut_file(int handle, std::uint64_t size) {
   return status_of_result(result);
 }
 
+namespace {
+
+// Whether a failed sync only says that the file has nothing to force to disk: a device
+// such as /dev/full or a terminal (EINVAL, EROFS), or a file system that keeps nothing
+// to sync or cannot sync (ENOTSUP, ENOSYS). None of them is a failure of the data.
+bool nothing_to_sync(int error) {
+  return error == EINVAL || error == EROFS || error == ENOTSUP || error == EOPNOTSUPP ||
+         error == ENOSYS;
+}
+
+}  // namespace
+
 FileStatus sync_file(int handle) {
+  int error = 0;
   if (const PlannedFileFault* planned = planned_file_fault(FileCall::SYNC)) {
-    return status_of(planned->system_error);
+    error = planned->system_error;
+  } else {
+    int result;
+    do {
+      result = ::fdatasync(handle);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) error = errno;
   }
-  int result;
-  do {
-    result = ::fdatasync(handle);
-  } while (result != 0 && errno == EINTR);
-  // A device such as /dev/full or a terminal holds nothing to force to disk: Linux says
-  // so with EINVAL or EROFS, which is no failure of the data.
-  if (result != 0 && (errno == EINVAL || errno == EROFS)) return FileStatus{};
-  return status_of_result(result);
+  if (error == 0 || nothing_to_sync(error)) return FileStatus{};
+  return status_of(error);
 }
 
 FileStatus close_file(int handle) {

@@ -37,12 +37,33 @@ struct FileOutcome {
   std::size_t bytes = 0;  // bytes moved before the fault, or all of them
 };
 
-enum class WhenMissing { CREATE, REFUSE };
+// How a file is opened. A file that is only read must exist: it is never created, and
+// the open asks for no permission to write it, so a read-only file or medium serves. A
+// file that is written is opened for reading and writing and created empty (0666 less
+// the umask) when missing. Neither is ever truncated, and neither open makes a terminal
+// the controlling terminal of the program.
+enum class FileAccess { READ_ONLY, READ_WRITE };
 
-// Opens `path` for reading and writing; never truncates. A missing file is created empty
-// (0666 less the umask) or refused as FILE_NOT_FOUND. Returns the handle, or -1 with
-// `status` telling why.
-int open_file(const std::string& path, WhenMissing when_missing, FileStatus& status);
+// Which file an open handle is on: two handles with the same identity are one file,
+// whatever names or links they were opened by.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+
+  bool operator==(const FileIdentity&) const = default;
+};
+
+struct OpenedFile {
+  int handle = -1;  // -1 when the open failed, `status` telling why
+  FileStatus status;
+  bool created = false;  // the name was missing and this open made the file
+  FileIdentity identity;
+};
+
+// A missing file that must exist is FILE_NOT_FOUND when its directory is there; a
+// directory opened to be read is refused as ACCESS_DENIED, as it is when opened to be
+// written.
+OpenedFile open_file(const std::string& path, FileAccess access);
 
 // Reads up to `length` bytes at `position`; fewer only at the end of the file.
 FileOutcome read_file_at(int handle, char* buffer, std::size_t length, std::uint64_t position);

@@ -201,7 +201,7 @@ MappedField::~MappedField() {
 }
 
 void open_record_file(TextView name, TextView mode, int file_number, int record_length,
-                      WhenMissing when_missing) {
+                      FileAccess access) {
   check_mode(mode);
   std::string path = file_system_name(name);
   if (record_length < 1 || record_length > MAX_RECORD_LENGTH) report_error(ERROR_ILLEGAL_ARGUMENT);
@@ -215,9 +215,10 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
   file->record_buffer = std::make_unique<char[]>(static_cast<std::size_t>(record_length));
   file->covered_bytes = std::make_unique<char[]>(static_cast<std::size_t>(record_length));
   file->name = match_name_case(path);
-  FileStatus status;
+  OpenedFile opened = open_file(file->name, access);
+  file->handle = opened.handle;
+  FileStatus status = opened.status;
   FileOperation operation = FileOperation::OPEN;
-  file->handle = open_file(file->name, when_missing, status);
   if (!status.failed()) {
     operation = FileOperation::MEASURE;
     status = file_size(file->handle, file->known_size);

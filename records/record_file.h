@@ -32,10 +32,11 @@ inline TextView field_text(const MappedField& field) {
   return TextView(field.slice, static_cast<std::size_t>(field.width));
 }
 
-// Opens or creates a file in record mode; a source that must exist refuses a missing file
-// with error 53 and creates nothing.
+// Opens a file in record mode. A file opened to be read and written is created when
+// missing; one opened only to be read (a run's source) must exist, a missing one is
+// error 53 and nothing is created.
 void open_record_file(TextView name, TextView mode, int file_number, int record_length,
-                      WhenMissing when_missing = WhenMissing::CREATE);
+                      FileAccess access = FileAccess::READ_WRITE);
 void begin_field_map(int file_number);
 void map_field(int width, MappedField& field);
 void read_record(int file_number, double record_number);

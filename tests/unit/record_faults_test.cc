@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -223,4 +224,30 @@ TEST(RecordFaults, ReadOnlyMediumIsError70) {
   std::string result = raised_error_in_child(mount_read_only, [] { open_target("ro/new.per"); });
   if (result == "skipped") GTEST_SKIP() << "cannot mount a tmpfs of its own here (needs root)";
   EXPECT_EQ(result, "error 70");
+}
+
+// A terminal behind a file's name never becomes the program's controlling terminal, for
+// a file only read nor for one written: a session without one still has none after the
+// open (which the terminal, having no length, refuses with error 51).
+TEST(RecordFaults, ATerminalOpenedAsAFileIsNotTakenAsTheControllingTerminal) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::string terminal = ptsname(master);
+  for (FileAccess access : {FileAccess::READ_ONLY, FileAccess::READ_WRITE}) {
+    SCOPED_TRACE(access == FileAccess::READ_ONLY ? "only read" : "read and written");
+    TempDir dir;
+    ASSERT_EQ(symlink(terminal.c_str(), "TTY.PER"), 0);
+    std::string result = result_in_child(
+        [] { return setsid() >= 0; },
+        [&] {
+          int error = raised_error([&] { open_record_file("tty.per", "R", 1, 150, access); });
+          int controlling = open("/dev/tty", O_RDWR | O_NOCTTY);
+          return std::to_string(error) + (controlling >= 0 ? " with" : " without") +
+                 " a controlling terminal";
+        });
+    EXPECT_EQ(result, "51 without a controlling terminal");
+  }
+  close(master);
 }

@@ -42,7 +42,7 @@ TEST(RunLines, AnErrorIsExplainedWithWhatFailedWhereItWasRaised) {
        "program: error 76 (path not found) at 0: cannot open NODIR/X.PER: "
        "No such file or directory"},
       {"a source that must exist",
-       [] { open_record_file("persfile", "R", 1, 256, WhenMissing::REFUSE); },
+       [] { open_record_file("persfile", "R", 1, 256, FileAccess::READ_ONLY); },
        "program: error 53 (file not found) at 0: cannot open PERSFILE: No such file or directory"},
       {"a full disk",
        [] {

@@ -183,3 +183,23 @@ TEST(TargetAfterFaults, ADeviceAsTargetEndsWithItsWriteErrorAlone) {
   EXPECT_EQ(error_lines(console.final_screen),
             std::vector<std::string>{"Error 61  at pgm-ctr: 300"});
 }
+
+// A sync the file system cannot do, or has nothing for, is no failure of the data: the
+// run ends normally. A sync that fails for real still ends it with an error.
+TEST(TargetAfterFaults, ASyncWithNothingToForceIsNoError) {
+  struct Case {
+    int system_error;
+    int status;
+  };
+  const Case cases[] = {
+      {ENOTSUP, EXIT_STATUS_NORMAL}, {ENOSYS, EXIT_STATUS_NORMAL}, {EINVAL, EXIT_STATUS_NORMAL},
+      {EROFS, EXIT_STATUS_NORMAL},   {EIO, EXIT_STATUS_FAILED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.system_error);
+    PlannedFileFault fault{FileCall::SYNC, 1, c.system_error, 0};
+    RunResult run = run_person(&fault);
+    EXPECT_TRUE(file_fault_met());
+    EXPECT_EQ(run.status, c.status);
+  }
+}
