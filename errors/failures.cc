@@ -10,6 +10,13 @@ namespace {
 int pending_error = 0;      // 0 when none is pending
 int current_statement = 0;  // the statement running now
 
+// Keeps as much of `name` as the record has room for.
+std::uint16_t keep_name(std::string_view name, char (&kept)[FAILED_FILE_NAME_MAX]) {
+  auto length = static_cast<std::uint16_t>(std::min(name.size(), FAILED_FILE_NAME_MAX));
+  if (length != 0) std::memcpy(kept, name.data(), length);
+  return length;
+}
+
 }  // namespace
 
 void start_statements() {
@@ -45,7 +52,7 @@ RunError error_report(int error_number) {
 void report_error(int error_number) { throw error_report(error_number); }
 
 void report_file_error(int error_number, FileOperation operation, std::string_view name,
-                       int system_error, const char* reason) {
+                       int system_error, const char* reason, std::string_view other_name) {
   bool numeric_error_wins = pending_error != 0;
   RunError error = error_report(error_number);
   if (!numeric_error_wins) {
@@ -53,8 +60,8 @@ void report_file_error(int error_number, FileOperation operation, std::string_vi
     file.operation = operation;
     file.system_error = system_error;
     file.reason = reason;
-    file.name_length = static_cast<std::uint16_t>(std::min(name.size(), FAILED_FILE_NAME_MAX));
-    if (file.name_length != 0) std::memcpy(file.name, name.data(), file.name_length);
+    file.name_length = keep_name(name, file.name);
+    file.other_name_length = keep_name(other_name, file.other_name);
   }
   throw error;
 }

@@ -31,8 +31,13 @@ struct FailedFile {
   const char* reason = nullptr;  // the program's own words when the system gave none
   std::uint16_t name_length = 0;
   char name[FAILED_FILE_NAME_MAX] = {};  // as it reached the file system
+  // Another file the failure names after the reason (the open file that the failed one
+  // turned out to be); empty when there is none.
+  std::uint16_t other_name_length = 0;
+  char other_name[FAILED_FILE_NAME_MAX] = {};
 
   std::string_view name_view() const { return {name, name_length}; }
+  std::string_view other_name_view() const { return {other_name, other_name_length}; }
 };
 
 // The error a run ends with, thrown by report_error and report_file_error.
@@ -74,10 +79,11 @@ RunError error_report(int error_number);
 [[noreturn]] void report_error(int error_number);
 
 // report_error for a failed operation on the file `name`, with the system's errno (0
-// when it gave none) or, without one, the program's own `reason`. A pending numeric
-// error still wins, and then nothing of the file is told.
+// when it gave none) or, without one, the program's own `reason`, which `other_name`
+// follows when given. A pending numeric error still wins, and then nothing of the file
+// is told.
 [[noreturn]] void report_file_error(int error_number, FileOperation operation,
                                     std::string_view name, int system_error,
-                                    const char* reason = nullptr);
+                                    const char* reason = nullptr, std::string_view other_name = {});
 
 [[noreturn]] void end_program();

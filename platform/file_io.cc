@@ -67,14 +67,16 @@ int open_retrying(const std::string& path, int flags) {
   return handle;
 }
 
-// The identity of the open file, or the errno that refuses it. A directory opens for
-// reading but holds no records: it is refused as it is when opened for writing.
-int identify(int handle, FileIdentity& identity) {
+// What the open file is, or the errno that refuses it. A directory opens for reading but
+// holds no records: it is refused as it is when opened for writing. Asked once when a
+// file is opened, so its stat costs the first write at most.
+int identify(OpenedFile& opened) {
   struct stat facts {};
-  if (::fstat(handle, &facts) != 0) return errno;
+  if (::fstat(opened.handle, &facts) != 0) return errno;
   if (S_ISDIR(facts.st_mode)) return EISDIR;
-  identity = FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
-                          static_cast<std::uint64_t>(facts.st_ino)};
+  opened.identity = FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
+                                 static_cast<std::uint64_t>(facts.st_ino)};
+  opened.regular = S_ISREG(facts.st_mode);
   return 0;
 }
 
@@ -108,7 +110,7 @@ OpenedFile open_file(const std::string& path, FileAccess access) {
     }
     return opened;
   }
-  int error = identify(opened.handle, opened.identity);
+  int error = identify(opened);
   if (error == 0 && access == FileAccess::READ_ONLY) error = make_blocking(opened.handle);
   if (error != 0) {
     ::close(opened.handle);
@@ -168,14 +170,6 @@ FileStatus file_size(int handle, std::uint64_t& size) {
   off_t end = ::lseek(handle, 0, SEEK_END);
   if (end < 0) return status_of(errno);
   size = static_cast<std::uint64_t>(end);
-  return FileStatus{};
-}
-
-// Asked once when a file is opened, so its stat costs the first write at most.
-FileStatus is_regular_file(int handle, bool& regular) {
-  struct stat status {};
-  if (::fstat(handle, &status) != 0) return status_of(errno);
-  regular = S_ISREG(status.st_mode);
   return FileStatus{};
 }
 

@@ -58,6 +58,9 @@ struct OpenedFile {
   FileStatus status;
   bool created = false;  // the name was missing and this open made the file
   FileIdentity identity;
+  // A regular file's length changes only by the writes and cuts made to it, while a
+  // device or a FIFO has a length that only the system can tell.
+  bool regular = false;
 };
 
 // A missing file that must exist is FILE_NOT_FOUND when its directory is there; a
@@ -74,9 +77,6 @@ FileOutcome write_file_at(int handle, const char* buffer, std::size_t length,
 
 // The end of the file as the file system has it now.
 FileStatus file_size(int handle, std::uint64_t& size);
-// Whether `handle` is a regular file: its length then changes only by the writes and
-// cuts made to it, while a device or a FIFO has a length that only the system can tell.
-FileStatus is_regular_file(int handle, bool& regular);
 FileStatus cut_file(int handle, std::uint64_t size);
 // Forces the file's data to the medium: a write error the file system only finds late
 // (delayed allocation, quotas, network file systems) arrives here.

@@ -27,6 +27,7 @@ constexpr char EMPTY_NAME[] = "the name is empty";
 constexpr char ZERO_BYTE_IN_NAME[] = "the name holds a zero byte";
 constexpr char RECORD_BELOW_ONE[] = "the record number is below 1";
 constexpr char RECORD_PAST_LIMIT[] = "the record's end would reach 4 GiB";
+constexpr char SAME_FILE[] = "it is the same file as";  // followed by the other's name
 
 }  // namespace
 
@@ -39,7 +40,8 @@ struct FieldMap {
 struct RecordFile {
   int file_number = 0;
   int handle = -1;
-  std::string name;  // as it reached the file system, for the explanation of a failure
+  std::string name;       // as it reached the file system, for the explanation of a failure
+  FileIdentity identity;  // the file itself, whichever name it was opened by
   int record_length = 0;
   std::unique_ptr<char[]> record_buffer;
   FieldMap field_map;
@@ -196,6 +198,30 @@ static_assert(SPACES.size() == 64);
 
 }  // namespace
 
+namespace {
+
+// Gives back what an open that is refused took: its handle and its storage.
+void undo_open(const RecordFile& file) {
+  if (file.handle >= 0) close_file(file.handle);
+  release_text_storage(FILE_BOOKKEEPING + file.record_length);
+}
+
+[[noreturn]] void refuse_open(const RecordFile& file, FileOperation operation,
+                              const FileStatus& status) {
+  undo_open(file);
+  report_file_failure(operation, file.name, status);
+}
+
+// The open file that `identity` names, whatever name it was opened by; null when none.
+const RecordFile* file_open_as(const FileIdentity& identity) {
+  for (const auto& file : file_table.files) {
+    if (file->identity == identity) return file.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 MappedField::~MappedField() {
   if (file != nullptr) unbind(*this);
 }
@@ -217,18 +243,18 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
   file->name = match_name_case(path);
   OpenedFile opened = open_file(file->name, access);
   file->handle = opened.handle;
-  FileStatus status = opened.status;
-  FileOperation operation = FileOperation::OPEN;
-  if (!status.failed()) {
-    operation = FileOperation::MEASURE;
-    status = file_size(file->handle, file->known_size);
+  file->identity = opened.identity;
+  file->length_is_kept = opened.regular;
+  if (opened.status.failed()) refuse_open(*file, FileOperation::OPEN, opened.status);
+  // One file open twice, such as a target that is the source by a link or by another
+  // spelling of its name, would be written while it is read: refused before anything is.
+  if (const RecordFile* same = file_open_as(opened.identity)) {
+    undo_open(*file);
+    report_file_error(ERROR_FILE_ALREADY_OPEN, FileOperation::OPEN, file->name, 0, SAME_FILE,
+                      same->name);
   }
-  if (!status.failed()) status = is_regular_file(file->handle, file->length_is_kept);
-  if (status.failed()) {
-    if (file->handle >= 0) close_file(file->handle);
-    release_text_storage(FILE_BOOKKEEPING + record_length);
-    report_file_failure(operation, file->name, status);
-  }
+  FileStatus measured = file_size(file->handle, file->known_size);
+  if (measured.failed()) refuse_open(*file, FileOperation::MEASURE, measured);
   file_table.files.push_back(std::move(file));
 }
 

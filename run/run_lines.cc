@@ -118,6 +118,10 @@ std::string error_explanation(std::string_view program, const RunError& error) {
     out += ": ";
     out += file.reason;
   }
+  if (file.other_name_length != 0) {
+    out += " ";
+    append_name(out, file.other_name_view());
+  }
   return out;
 }
 

@@ -1,5 +1,6 @@
 // What the two programs do with their files: the old file is only read, so a read-only
-// copy converts while an unusable one still stops the run where it is opened.
+// copy converts while an unusable one still stops the run where it is opened; a target
+// that is the old file under another name is refused before anything is written.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -144,6 +145,50 @@ TEST(RunFiles, AnOldFileThatCannotBeReadStopsTheRunAtItsOpen) {
       ASSERT_NE(result, "skipped") << "root here cannot become the user nobody";
       EXPECT_EQ(result, "1|" + std::string(c.line));
       EXPECT_FALSE(file_exists(std::string("NEWDATA") + program.extension));
+    }
+  }
+}
+
+// However the target's name reaches the old file (a symbolic link, a hard link, a link
+// met on the way), the target is the old file: the run is refused at the target's open,
+// standard error names both, and not a byte of the old file changes.
+TEST(RunFiles, ATargetThatIsTheOldFileIsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(const char* source, const std::string& target)> link;
+    const char* typed;
+    const char* opened;  // the target's name as it reached the file system
+  };
+  const Case cases[] = {
+      {"a symbolic link",
+       [](const char* source, const std::string& target) { symlink(source, target.c_str()); },
+       "NEWDATA", "NEWDATA"},
+      {"a hard link",
+       [](const char* source, const std::string& target) { link(source, target.c_str()); },
+       "newdata", "NEWDATA"},
+      {"a directory link on the way",
+       [](const char* source, const std::string& target) {
+         symlink(".", "HERE");
+         symlink((std::string("HERE/") + source).c_str(), target.c_str());
+       },
+       "here/new", "HERE/NEW"},
+  };
+  for (const Program& program : PROGRAMS) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(program.name) + ", " + c.what);
+      TempDir dir;
+      std::string old_bytes(static_cast<std::size_t>(3 * program.old_length), 'x');
+      write_file_bytes(program.source, old_bytes);
+      std::string target = std::string(c.opened) + program.extension;
+      c.link(program.source, target);
+      Ending ending = run_program(program, {c.typed, "3"});
+      EXPECT_EQ(ending.status, EXIT_STATUS_FAILED);
+      EXPECT_EQ(ending.error_line, "Error 55  at pgm-ctr: 160");
+      EXPECT_EQ(ending.explained,
+                std::vector<std::string>{"program: error 55 (file already open) at 160: cannot "
+                                         "open " +
+                                         target + ": it is the same file as " + program.source});
+      EXPECT_EQ(file_bytes(program.source), old_bytes);
     }
   }
 }
