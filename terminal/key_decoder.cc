@@ -83,9 +83,13 @@ bool decode_escape(KeyDecoder& decoder, std::uint8_t b) {
       seq += static_cast<char>(b);
       return true;
     }
-    // Alt and a key: the key that starts with `b` becomes one key with the Escape.
-    decoder.after_escape = true;
     seq.clear();
+    if (decoder.piped) {
+      push(decoder, ESC);  // a script's Escape: the byte after it is a key of its own
+    } else {
+      // Alt and a key: the key that starts with `b` becomes one key with the Escape.
+      decoder.after_escape = true;
+    }
     return false;
   }
   // The Linux console's function keys: ESC [ [ and one letter.
@@ -119,8 +123,8 @@ bool decode_utf8(KeyDecoder& decoder, std::uint8_t b) {
   bytes += static_cast<char>(b);
   if (static_cast<int>(bytes.size()) == utf8_length(static_cast<std::uint8_t>(bytes[0]))) {
     char32_t value = utf8_value(bytes);
-    bool byte_order_mark = decoder.skip_byte_order_mark && value == BYTE_ORDER_MARK &&
-                           decoder.start_bytes == BYTE_ORDER_MARK_LENGTH;
+    bool byte_order_mark =
+        decoder.piped && value == BYTE_ORDER_MARK && decoder.start_bytes == BYTE_ORDER_MARK_LENGTH;
     if (!byte_order_mark) push(decoder, cp437_code_for(value));
     bytes.clear();
   }

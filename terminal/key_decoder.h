@@ -14,8 +14,10 @@ struct KeyDecoder {
   bool after_cr = false;      // the last byte was CR: a LF right after it is the same Enter
   bool after_escape = false;  // an Escape came with the key being read (Alt and a key)
   bool inside_line = false;   // a key other than Enter came since the last Enter
-  // Set for piped input: a byte order mark before its first character is no key.
-  bool skip_byte_order_mark = false;
+  // Set for piped input, which cannot be timed: a byte order mark before its first
+  // character is no key, and an Escape is the Escape key unless it starts a sequence
+  // (ESC [ or ESC O). On a terminal a key within the wait makes Alt and that key.
+  bool piped = false;
   int start_bytes = 0;  // bytes decoded so far, counted to one past the length of that mark
 };
 

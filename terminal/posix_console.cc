@@ -279,7 +279,7 @@ ConsoleRefusal PosixConsole::take_over() {
     return {program_name + ": cannot watch the keys and signals (" + reason + ")\n", true};
   }
   if (draw) out_fd = open_screen_fd(terminal_fd, own_out_fd);
-  decoder.skip_byte_order_mark = !keys_from_terminal;
+  decoder.piped = !keys_from_terminal;
   if (!draw) start_progress_line(progress);
   on_the_clock = draw || progress.on;
   if (keys_from_terminal && save_terminal_modes(KEY_FD)) enter_program_modes();

@@ -54,14 +54,15 @@ struct InputCase {
 };
 
 // The end of the input at a key wait ends the run like the break key; a last line
-// without its line end is typed first, and a byte order mark before it is no key.
+// without its line end is typed first, and a byte order mark before it is no key. A
+// pipe cannot be timed: its Escape is the Escape key.
 TEST(ConsoleHeadless, TheEndOfPipedInput) {
   const InputCase cases[] = {
       {"empty input", "", 130, "ENTER TARGET FILE NAME :", ""},
       {"a line without its line end", "ab", 0, "ENTER TARGET FILE NAME : ab", "TYPED:ab"},
       {"Escape at the very end", "ab\x1b", 0, "ENTER TARGET FILE NAME :", "TYPED:"},
-      {"Escape and a letter are Alt and that letter: one key without a character", "ab\x1bz\n", 0,
-       "ENTER TARGET FILE NAME : ab", "TYPED:ab"},
+      {"Escape erases the line and the letter after it is a key of its own", "ab\x1bz\n", 0,
+       "ENTER TARGET FILE NAME : z", "TYPED:z"},
       {"a byte order mark",
        "\xef\xbb\xbf"
        "ab\n",

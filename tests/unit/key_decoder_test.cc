@@ -89,13 +89,26 @@ const std::vector<Case> CASES = {
     {"piped: nothing after the last line end", "ab\r\n", {{'a', 0}, {'b', 0}, {13, 0}}, true},
     {"piped: empty", "", {}, true},
     {"piped: an Escape at the very end", "ab\x1b", {{'a', 0}, {'b', 0}, {27, 0}, {13, 0}}, true},
+    {"piped: Escape and a letter are two keys",
+     "AB\x1bXY\n",
+     {{'A', 0}, {'B', 0}, {27, 0}, {'X', 0}, {'Y', 0}, {13, 0}},
+     true},
+    {"piped: Escape before the line end", "AB\x1b\n", {{'A', 0}, {'B', 0}, {27, 0}, {13, 0}}, true},
+    {"piped: two Escapes and a character of two bytes",
+     "\x1b\x1b\xc3\xa9\n",
+     {{27, 0}, {27, 0}, {130, 0}, {13, 0}},
+     true},
+    {"piped: the sequences of keys stay one key each",
+     "\x1b[D\x1bOP\x1b[1;5C\n",
+     {{0, LEFT}, {0, 0}, {0, 0}, {13, 0}},
+     true},
 };
 
 TEST(KeyDecoder, GivesTheKeysOfEachByteStringWholeAndSplitAtEveryByte) {
   for (const Case& c : CASES) {
     for (std::size_t split = 0; split <= c.bytes.size(); ++split) {
       KeyDecoder decoder;
-      decoder.skip_byte_order_mark = c.piped;
+      decoder.piped = c.piped;
       decode_bytes(decoder, c.bytes.substr(0, split));
       Keys keys = drain(decoder);
       decode_bytes(decoder, c.bytes.substr(split));

@@ -211,19 +211,26 @@ TEST(Headless, AFinalScreenThatCannotBeWrittenIsReported) {
 }
 
 // Answer files as editors and scripts leave them: a last line without its line end is
-// an answer like the others, a byte order mark at the start is not part of the first.
-TEST(Headless, PipedAnswersWithoutALastLineEndOrWithAByteOrderMark) {
-  const std::pair<const char*, std::string> inputs[] = {
-      {"no line end after the count", "NEWDATA\n2"},
-      {"a byte order mark first", "\xef\xbb\xbfNEWDATA\n2\n"},
+// an answer like the others, a byte order mark at the start is not part of the first,
+// and an Escape erases what came before it in its line (it never joins the next byte).
+TEST(Headless, PipedAnswersWithoutALastLineEndOrWithAByteOrderMarkOrAnEscape) {
+  struct Case {
+    const char* name;
+    std::string input;
+    const char* target;
+  } cases[] = {
+      {"no line end after the count", "NEWDATA\n2", "NEWDATA.PER"},
+      {"a byte order mark first", "\xef\xbb\xbfNEWDATA\n2\n", "NEWDATA.PER"},
+      {"an Escape in the name", "AB\x1bXY\n2\n", "XY.PER"},
+      {"an Escape before the line end", "AB\x1b\n2\n", ".PER"},
   };
-  for (const auto& [name, input] : inputs) {
-    SCOPED_TRACE(name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     TempDir dir;
     write_file_bytes("persfile", old_person("ANNA") + old_person("BERT"));
-    ProcessRun run = run_process({PERSON_CONVERT_PATH}, input);
+    ProcessRun run = run_process({PERSON_CONVERT_PATH}, c.input);
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(file_bytes("NEWDATA.PER").size(), 300u);
+    EXPECT_EQ(file_bytes(c.target).size(), 300u);
   }
 }
 
