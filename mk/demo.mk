@@ -8,11 +8,18 @@ DEMO_DIR := demo
 DEMO_RECORDS := 300000
 DEMO_HINT := demo: type a target name such as NEWDATA, then $(DEMO_RECORDS) (Ctrl-C ends)
 
+# Where the programs the demo runs are; the tests point it at their own build.
+DEMO_PROGRAMS := $(CURDIR)/build/release
+
 # The program takes the whole screen at once, so on a terminal the hint waits for Enter,
 # after the size check: a terminal too small would only be refused after the Enter.
-# A break (status 130) is a normal way to leave the demo.
+# Ctrl-C is a normal way to leave the demo, as its hint says: it reaches make and this
+# shell as well as the program, so the shell catches it (a caught signal, unlike an
+# ignored one, is the default again in the program) and ends with the demo's own line;
+# make then ends on the signal without a word of its own.
 define run_demo
-	@if [ -t 0 ] && [ -t 1 ]; then \
+	@trap 'echo; echo "demo: $(1) was not started"; exit 0' INT; \
+	if [ -t 0 ] && [ -t 1 ]; then \
 	  set -- $$(stty size); \
 	  if [ "$$1" -lt 25 ] || [ "$$2" -lt 80 ]; then \
 	    echo "demo: $(1) needs a terminal of 80 x 25 or more; this one is $$2 x $$1" >&2; \
@@ -20,8 +27,9 @@ define run_demo
 	    exit 1; \
 	  fi; \
 	  printf '%s\nPress Enter to start. ' '$(DEMO_HINT)'; read _; \
-	else echo '$(DEMO_HINT)'; fi
-	@cd $(DEMO_DIR) && ../build/release/$(1); status=$$?; \
+	else echo '$(DEMO_HINT)'; fi; \
+	trap : INT; \
+	cd $(DEMO_DIR) && "$(DEMO_PROGRAMS)/$(1)"; status=$$?; \
 	  echo "demo: $(1) ended with status $$status; the files in $(DEMO_DIR)/:"; ls -l; \
 	  [ $$status -eq 0 ] || [ $$status -eq 130 ]
 endef

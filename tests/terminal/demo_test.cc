@@ -1,0 +1,62 @@
+// make demo on a terminal, broken off with Ctrl-C as its hint suggests: before the
+// program starts and while it runs. Either way the demo ends with its own line and make
+// adds no error of its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/pty_harness.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The directory that holds the programs of this build.
+std::string programs_directory() {
+  std::string path = PERSON_CONVERT_PATH;
+  return path.substr(0, path.rfind('/'));
+}
+
+// make demo in `dir` with the programs of this build and the sample files already there.
+PtySessionPtr start_demo(const TempDir& dir) {
+  PtyOptions options;
+  options.working_directory = dir.path;
+  // A make that runs the tests must not hand its own job server to this one.
+  options.unset_environment = {"MAKEFLAGS", "MFLAGS", "MAKELEVEL"};
+  std::string make = "exec make -f '" + std::string(SOURCE_DIR) +
+                     "/mk/demo.mk' -o demo-files demo DEMO_PROGRAMS='" + programs_directory() + "'";
+  return pty_start({"/bin/sh", "-c", make}, options);
+}
+
+TEST(Demo, CtrlCEndsItWithTheDemosOwnLineAndNoErrorFromMake) {
+  struct Case {
+    const char* name;
+    bool program_started;
+    const char* last_line;
+  } cases[] = {
+      {"at the hint", false, "demo: person_convert was not started"},
+      {"at the program's prompt", true, "demo: person_convert ended with status 130;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::filesystem::create_directory("demo");
+    write_file_bytes("demo/persfile", "");
+    PtySessionPtr session = start_demo(dir);
+    ASSERT_TRUE(pty_wait_for(*session, [](const PtySession& s) {
+      return pty_screen_text(s).find("Press Enter to start.") != std::string::npos;
+    })) << pty_screen_text(*session);
+    if (c.program_started) {
+      pty_send(*session, "\r");
+      ASSERT_TRUE(pty_wait_for_text(*session, 10, "ENTER TARGET FILE NAME :"))
+          << pty_screen_text(*session);
+    }
+    pty_send(*session, "\x03");
+    // make itself ends on the signal, as a shell expects of a program that Ctrl-C ended.
+    EXPECT_EQ(pty_wait_exit(*session), 130) << pty_output(*session);
+    EXPECT_NE(pty_output(*session).find(c.last_line), std::string::npos) << pty_output(*session);
+    EXPECT_EQ(pty_output(*session).find("make:"), std::string::npos) << pty_output(*session);
+  }
+}
+
+}  // namespace
