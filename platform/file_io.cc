@@ -120,6 +120,32 @@ OpenedFile open_file(const std::string& path, FileAccess access) {
   return opened;
 }
 
+// An open file description lock (F_OFD_SETLK) on the whole file. It belongs to this open
+// of the file, not to the process: unlike a classic record lock, closing another handle
+// of the same file does not drop it, and it goes with this handle's close, also when the
+// program dies. To the system it is a record lock, so it meets the record locks of other
+// programs, and on NFS it is taken on the server, so runs on two machines exclude each
+// other too. flock, the same on a local disk, is emulated by a record lock on NFS alone,
+// and so would mean one thing there and another here.
+FileLock lock_file(int handle) {
+  int error = 0;
+  if (const PlannedFileFault* planned = planned_file_fault(FileCall::LOCK)) {
+    error = planned->system_error;
+  } else {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;  // from byte 0 to the end, whatever the end becomes
+    int result;
+    do {
+      result = ::fcntl(handle, F_OFD_SETLK, &whole);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) error = errno;
+  }
+  if (error == 0) return FileLock::TAKEN;
+  if (error == EAGAIN || error == EACCES) return FileLock::HELD_ELSEWHERE;
+  return FileLock::NOT_AVAILABLE;  // ENOLCK, EINVAL, EOPNOTSUPP, ...
+}
+
 FileOutcome read_file_at(int handle, char* buffer, std::size_t length, std::uint64_t position) {
   FileOutcome outcome;
   const PlannedFileFault* planned = planned_file_fault(FileCall::READ);

@@ -68,6 +68,16 @@ struct OpenedFile {
 // written.
 OpenedFile open_file(const std::string& path, FileAccess access);
 
+enum class FileLock {
+  TAKEN,
+  HELD_ELSEWHERE,  // another open of the file holds a lock on it
+  NOT_AVAILABLE,   // the file system keeps no locks, or none is left
+};
+
+// Locks the whole file against every other open of it that asks for a lock, for as long
+// as `handle` is open; never waits.
+FileLock lock_file(int handle);
+
 // Reads up to `length` bytes at `position`; fewer only at the end of the file.
 FileOutcome read_file_at(int handle, char* buffer, std::size_t length, std::uint64_t position);
 

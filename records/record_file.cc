@@ -28,6 +28,7 @@ constexpr char ZERO_BYTE_IN_NAME[] = "the name holds a zero byte";
 constexpr char RECORD_BELOW_ONE[] = "the record number is below 1";
 constexpr char RECORD_PAST_LIMIT[] = "the record's end would reach 4 GiB";
 constexpr char SAME_FILE[] = "it is the same file as";  // followed by the other's name
+constexpr char LOCKED[] = "another run is writing it";
 
 }  // namespace
 
@@ -252,6 +253,15 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
     undo_open(*file);
     report_file_error(ERROR_FILE_ALREADY_OPEN, FileOperation::OPEN, file->name, 0, SAME_FILE,
                       same->name);
+  }
+  // A file that is written is one run's at a time: a second run writing the same target
+  // would leave a mixture of both. Access denied (75): the file is there and could be
+  // written, but not now, as the system's own EACCES for a lock says; the medium is not
+  // write-protected (70) and nothing was opened twice (55). A file system without locks
+  // does not stop the run.
+  if (access == FileAccess::READ_WRITE && lock_file(file->handle) == FileLock::HELD_ELSEWHERE) {
+    undo_open(*file);
+    report_file_error(ERROR_ACCESS_DENIED, FileOperation::OPEN, file->name, 0, LOCKED);
   }
   FileStatus measured = file_size(file->handle, file->known_size);
   if (measured.failed()) refuse_open(*file, FileOperation::MEASURE, measured);

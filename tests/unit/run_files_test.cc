@@ -1,13 +1,20 @@
 // What the two programs do with their files: the old file is only read, so a read-only
 // copy converts while an unusable one still stops the run where it is opened; a target
-// that is the old file under another name is refused before anything is written.
+// that is the old file under another name is refused before anything is written, and
+// one that another run is writing is refused too.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "errors/failures.h"
@@ -15,14 +22,17 @@
 #include "marriage/marriage_run.h"
 #include "person/person_record.h"
 #include "person/person_run.h"
+#include "platform/file_fault_seam.h"
 #include "program_run_fixture.h"
 #include "support/in_child.h"
+#include "support/process_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 struct Program {
   const char* name;
+  const char* path;  // of the built program
   void (*run)();
   const char* source;  // as the program names it; it opens it in capitals
   int old_length;
@@ -31,10 +41,10 @@ struct Program {
 };
 
 const Program PROGRAMS[] = {
-    {"person_convert", run_person_conversion, "persfile", OLD_PERSON_RECORD_LENGTH,
-     NEW_PERSON_RECORD_LENGTH, ".PER"},
-    {"marriage_convert", run_marriage_conversion, "marrfile", OLD_MARRIAGE_RECORD_LENGTH,
-     NEW_MARRIAGE_RECORD_LENGTH, ".MAR"},
+    {"person_convert", PERSON_CONVERT_PATH, run_person_conversion, "persfile",
+     OLD_PERSON_RECORD_LENGTH, NEW_PERSON_RECORD_LENGTH, ".PER"},
+    {"marriage_convert", MARRIAGE_CONVERT_PATH, run_marriage_conversion, "marrfile",
+     OLD_MARRIAGE_RECORD_LENGTH, NEW_MARRIAGE_RECORD_LENGTH, ".MAR"},
 };
 
 struct Ending {
@@ -190,6 +200,85 @@ TEST(RunFiles, ATargetThatIsTheOldFileIsRefusedBeforeAnythingIsWritten) {
                                          target + ": it is the same file as " + program.source});
       EXPECT_EQ(file_bytes(program.source), old_bytes);
     }
+  }
+}
+
+// The built program started in the background, its keys from `input`, its screen and
+// its lines dropped.
+pid_t start_in_background(const char* path, const std::string& input) {
+  write_file_bytes("background-keys.txt", input);
+  pid_t child = fork();
+  if (child == 0) {
+    int keys = open("background-keys.txt", O_RDONLY);
+    int dropped = open("/dev/null", O_WRONLY);
+    if (keys < 0 || dropped < 0 || dup2(keys, 0) < 0 || dup2(dropped, 1) < 0 ||
+        dup2(dropped, 2) < 0) {
+      _exit(126);
+    }
+    execl(path, path, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return child;
+}
+
+bool has_bytes_within(const std::string& path, std::chrono::seconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  struct stat status {};
+  while (stat(path.c_str(), &status) != 0 || status.st_size == 0) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Two runs writing one target: the second, started while the first is in its record
+// loop (held there by SIGSTOP), is refused at the target's open and writes nothing.
+// Once the first has ended, the target is free again.
+TEST(RunFiles, ATargetThatAnotherRunIsWritingIsRefused) {
+  for (const Program& program : PROGRAMS) {
+    SCOPED_TRACE(program.name);
+    TempDir dir;
+    write_file_bytes(program.source, "");
+    std::string target = std::string("SAME") + program.extension;
+    pid_t first = start_in_background(program.path, "SAME\n1000000\n");
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(has_bytes_within(target, std::chrono::seconds(30)));
+    kill(first, SIGSTOP);
+    int wait_status = 0;
+    ASSERT_EQ(waitpid(first, &wait_status, WUNTRACED), first);
+    ASSERT_TRUE(WIFSTOPPED(wait_status));
+    std::string held = file_bytes(target);
+
+    ProcessRun second = run_process({program.path}, "SAME\n3\n");
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.out.find("Error 75  at pgm-ctr: 160"), std::string::npos) << second.out;
+    EXPECT_EQ(second.err, std::string(program.name) +
+                              ": error 75 (access denied) at 160: cannot open " + target +
+                              ": another run is writing it\n");
+    EXPECT_EQ(file_bytes(target), held);
+
+    kill(first, SIGTERM);
+    kill(first, SIGCONT);
+    ASSERT_EQ(waitpid(first, &wait_status, 0), first);
+    EXPECT_EQ(WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, 143);
+    EXPECT_EQ(run_process({program.path}, "SAME\n3\n").status, 0);
+  }
+}
+
+// A file system that keeps no locks, or has none left, does not stop the run.
+TEST(RunFiles, ATargetThatCannotBeLockedIsConvertedAllTheSame) {
+  for (int system_error : {ENOLCK, EOPNOTSUPP, EINVAL}) {
+    SCOPED_TRACE(system_error);
+    TempDir dir;
+    const Program& program = PROGRAMS[0];
+    write_file_bytes(program.source, std::string(2 * program.old_length, ' '));
+    arm_file_fault({.call = FileCall::LOCK, .nth = 1, .system_error = system_error});
+    Ending ending = run_program(program, {"NEWDATA", "2"});
+    EXPECT_TRUE(file_fault_met());
+    disarm_file_fault();
+    EXPECT_EQ(ending.status, EXIT_STATUS_NORMAL);
+    EXPECT_EQ(file_bytes(std::string("NEWDATA") + program.extension).size(),
+              static_cast<std::size_t>(2 * program.new_length));
   }
 }
 
