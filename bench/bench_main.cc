@@ -2,6 +2,8 @@
 // on a console of the bench's own that shows nothing.
 #include <benchmark/benchmark.h>
 
+#include <limits>
+
 #include "console/console_device.h"
 #include "console/screen.h"
 #include "errors/failures.h"
@@ -11,7 +13,7 @@ namespace {
 
 struct SilentConsole : ConsoleDevice {
   ConsoleRefusal take_over() override { return {}; }
-  void screen_changed(const TextScreen&) override {}
+  int screen_changed(const TextScreen&) override { return std::numeric_limits<int>::max(); }
   KeyWait wait_key(const TextScreen&, KeyPress&) override { return KeyWait::END_OF_INPUT; }
   void discard_typeahead() override {}
   void sound_beep() override {}

@@ -13,7 +13,7 @@ void BM_record_loop_screen_turn(benchmark::State& state) {
     write_number(record_number);
     end_line();
     move_cursor(16, 14);
-    write_text("FILE LENGTH");
+    write_text(ShownText{"FILE LENGTH"});
     write_number((record_number - 1) * 150);
     end_line();
     record_number += 1;

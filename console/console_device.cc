@@ -7,6 +7,17 @@ ConsoleDevice* active_device = nullptr;
 
 }  // namespace
 
-void use_console_device(ConsoleDevice* device) { active_device = device; }
+// A new device hears of the first change.
+void use_console_device(ConsoleDevice* device) {
+  active_device = device;
+  change_notice.changes_left = 1;
+  change_notice.signalled = 0;
+}
 
 ConsoleDevice& console_device() { return *active_device; }
+
+void tell_device_of_change(const TextScreen& screen) {
+  // Taken before the call: a signal during it asks again for the next change.
+  change_notice.signalled = 0;
+  change_notice.changes_left = active_device->screen_changed(screen);
+}

@@ -3,6 +3,7 @@
 // names the device of a run, and the screen and the line input use it.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,7 +42,9 @@ struct ConsoleDevice {
   virtual ConsoleRefusal take_over() = 0;
 
   // The screen has changed; the device may show it now or later (at a bounded rate).
-  virtual void screen_changed(const TextScreen& screen) = 0;
+  // Returns how many changes it needs to hear of no sooner than the last of (at least
+  // 1): the screen counts them down, as a draw at a bounded rate needs no more calls.
+  virtual int screen_changed(const TextScreen& screen) = 0;
 
   // Brings the display up to date, then waits for one key.
   virtual KeyWait wait_key(const TextScreen& screen, KeyPress& key) = 0;
@@ -65,3 +68,25 @@ struct ConsoleDevice {
 // The device of the run in progress, set by the frame from start-up to the end of the run.
 void use_console_device(ConsoleDevice* device);
 ConsoleDevice& console_device();
+
+// How the device hears of the screen's changes: after the count it asked for runs out,
+// or at the next change when a signal has asked for it (a stop, a resume or a resize
+// is then seen at once, whatever the count).
+struct ChangeNotice {
+  int changes_left = 1;
+  volatile std::sig_atomic_t signalled = 0;
+};
+inline ChangeNotice change_notice;
+
+// Safe in a signal handler: the device hears of the next screen change.
+inline void notice_next_change() { change_notice.signalled = 1; }
+
+// Tells the device of a change now, and takes the count of changes it asks to skip.
+void tell_device_of_change(const TextScreen& screen);
+
+// The screen has changed: inline, since the record loop changes it several times a
+// record and most changes cost only the count.
+inline void screen_has_changed(const TextScreen& screen) {
+  if (--change_notice.changes_left > 0 && change_notice.signalled == 0) return;
+  tell_device_of_change(screen);
+}

@@ -137,44 +137,43 @@ void fit_line(int length) {
   }
 }
 
-void screen_written() { console_device().screen_changed(*screen); }
-
-// Bit c set for each of the ten codes below 32 that act rather than show.
-constexpr std::uint32_t CONTROL_CODES = (1u << 7) | (1u << 9) | (1u << 10) | (1u << 11) |
-                                        (1u << 12) | (1u << 13) | (1u << 28) | (1u << 29) |
-                                        (1u << 30) | (1u << 31);
-
-bool holds_control_code(std::string_view text) {
-  for (char c : text) {
-    auto code = static_cast<std::uint8_t>(c);
-    if (code < 32 && ((CONTROL_CODES >> code) & 1u) != 0) return true;
-  }
-  return false;
+// Whether a run of `length` shown characters fits in the rest of the cursor's row, with
+// no break waiting: it is then stored in one pass.
+bool run_fits(const TextScreen& s, std::size_t length) {
+  return s.cursor_column != 0 && length != 0 &&
+         static_cast<std::size_t>(s.cursor_column) + length - 1 <= SCREEN_COLUMNS;
 }
 
-// Stores the bytes of `text` as cells in `attribute`.
-void store_cells(ScreenCell* cells, std::string_view text, TextAttribute attribute) {
-  for (char c : text) *cells++ = ScreenCell{static_cast<std::uint8_t>(c), attribute};
-}
-
-// The common write, done in one pass: no deferred break, the whole text (and, for a
-// number's display form, the blank after it) fits in the rest of the row and no byte of
-// it acts. A number form holds only a sign, digits, a point and an exponent, so it is not
-// searched for acting bytes. The cells and the cursor end up as putting the bytes one by
-// one leaves them. False, with the screen untouched, when the write
-// needs the general rules.
-bool store_in_row(TextScreen& s, std::string_view text, bool is_number_form) {
-  const int length = static_cast<int>(text.size()) + (is_number_form ? 1 : 0);
-  const int column = s.cursor_column;
-  if (column == 0 || length == 0 || column + length - 1 > SCREEN_COLUMNS) return false;
-  if (!is_number_form && holds_control_code(text)) return false;
-  ScreenCell* cells = &s.cells[s.cursor_row - 1][column - 1];
-  store_cells(cells, text, s.current_attribute);
-  if (is_number_form) cells[text.size()] = ScreenCell{BLANK, s.current_attribute};
+// Stores a run that fits (and holds no code that acts) as cells from the cursor; the cells
+// and the cursor end up as putting its bytes one by one leaves them.
+void store_run(TextScreen& s, std::string_view run) {
+  ScreenCell* cells = &s.cells[s.cursor_row - 1][s.cursor_column - 1];
+  const TextAttribute attribute = s.current_attribute;
+  for (char c : run) *cells++ = ScreenCell{static_cast<std::uint8_t>(c), attribute};
   // The last character decides, as it does byte by byte, what passing column 80 does.
-  place_cursor(s, s.cursor_row, column + length - 1);
+  place_cursor(s, s.cursor_row, s.cursor_column + static_cast<int>(run.size()) - 1);
   advance(s, true);
-  return true;
+}
+
+// A text written with the line-fit rule: as one run when it fits and `plain` (none of
+// its bytes acts), else byte by byte.
+void write_run(std::string_view text, bool plain) {
+  fit_line(static_cast<int>(text.size()));
+  TextScreen& s = *screen;
+  if (plain && run_fits(s, text.size())) {
+    store_run(s, text);
+  } else {
+    put_characters(text);
+  }
+  screen_has_changed(s);
+}
+
+// A break past column 80 of rows 24-25 that waited for the next character happens now.
+void take_deferred_break(TextScreen& s) {
+  if (s.cursor_column == 0) {
+    scroll_up(s);
+    place_cursor(s, SCROLL_AREA_LAST_ROW, 1);
+  }
 }
 
 }  // namespace
@@ -194,10 +193,7 @@ TextScreen& the_screen() { return *screen; }
 
 void put_character(int code, bool last_of_write) {
   TextScreen& s = *screen;
-  if (s.cursor_column == 0) {
-    scroll_up(s);
-    place_cursor(s, SCROLL_AREA_LAST_ROW, 1);
-  }
+  take_deferred_break(s);
   if (!control_code(s, code, last_of_write)) show_code(s, code, last_of_write);
 }
 
@@ -209,32 +205,37 @@ void put_characters(std::string_view text) {
 
 void write_text(std::string_view text) {
   check_break();
-  fit_line(static_cast<int>(text.size()));
-  if (!store_in_row(*screen, text, false)) put_characters(text);
-  screen_written();
+  bool plain = std::none_of(text.begin(), text.end(),
+                            [](char c) { return acts_on_screen(static_cast<std::uint8_t>(c)); });
+  write_run(text, plain);
+}
+
+void write_text(ShownText text) {
+  check_break();
+  write_run(text.text, true);
 }
 
 void write_number(double value) {
+  // The display form and the blank after it are one run of shown characters (a sign,
+  // digits, a point and an exponent), built on the stack and only passed on.
   check_break();
-  // The display form is only passed on: it is built on the stack, not as a text.
   NumberFormBuffer buffer;
   std::string_view form = write_number_form(value, buffer);
-  fit_line(static_cast<int>(form.size()) + 1);
-  if (!store_in_row(*screen, form, true)) {
-    for (char c : form) put_character(static_cast<std::uint8_t>(c), false);
-    put_character(BLANK, true);
-  }
-  screen_written();
+  buffer.bytes[form.size()] = ' ';
+  write_run(std::string_view(buffer.bytes, form.size() + 1), true);
 }
 
+// The line end's own rule, put_character(13) without the choice among the codes.
 void end_line() {
-  put_character(LINE_END);
-  screen_written();
+  TextScreen& s = *screen;
+  take_deferred_break(s);
+  next_line(s);
+  screen_has_changed(s);
 }
 
 void clear_screen() {
   clear_cells(*screen);
-  screen_written();
+  screen_has_changed(*screen);
 }
 
 void move_cursor(int row, int column) {

@@ -44,7 +44,29 @@ void put_character(int code, bool last_of_write = true);
 // No break check and no line-fit rule (prompts, the error line).
 void put_characters(std::string_view text);
 
+// Whether `code` is one of the ten codes below 32 that act rather than show.
+constexpr bool acts_on_screen(std::uint8_t code) {
+  constexpr std::uint32_t ACTING_CODES = (1u << 7) | (1u << 9) | (1u << 10) | (1u << 11) |
+                                         (1u << 12) | (1u << 13) | (1u << 28) | (1u << 29) |
+                                         (1u << 30) | (1u << 31);
+  return code < 32 && ((ACTING_CODES >> code) & 1u) != 0;
+}
+
+// A text none of whose bytes acts, checked where it is made (when the program is built,
+// for a constant), so that writing it stores its bytes without looking at them.
+struct ShownText {
+  std::string_view text;
+  consteval explicit ShownText(std::string_view shown) : text(shown) {
+    for (char c : shown) {
+      if (acts_on_screen(static_cast<std::uint8_t>(c))) throw "a code that acts";
+    }
+  }
+};
+
+// Writes `text` at the cursor with the line-fit rule (a text that does not fit in the
+// rest of the row starts on the next one, unless no row could hold it) and the break check.
 void write_text(std::string_view text);
+void write_text(ShownText text);
 void write_number(double value);
 void end_line();
 void clear_screen();

@@ -22,8 +22,8 @@ namespace {
 constexpr TextView TITLE = "[ CONVERT MARRIAGE PROGRAM  ]";
 constexpr TextView NAME_PROMPT = "ENTER NAME OF TARGET MARRIAGE FILE :";
 constexpr TextView COUNT_PROMPT = "ENTER NUMBER OF REC.IN MARRIAGE FILE :";
-constexpr TextView RECORD_LABEL = "COVERTING RECORD NO.:";
-constexpr TextView LENGTH_LABEL = "FILE LENGTH:";
+constexpr ShownText RECORD_LABEL{"COVERTING RECORD NO.:"};
+constexpr ShownText LENGTH_LABEL{"FILE LENGTH:"};
 constexpr TextView SOURCE_FILE_NAME = "marrfile";
 constexpr TextView TARGET_EXTENSION = ".MAR";
 constexpr int TARGET_NAME_KEPT = 8;  // typed characters kept before the extension

@@ -19,8 +19,8 @@ namespace {
 constexpr TextView TITLE = "[  PERSON CONVERSION PROGRAM  ]";
 constexpr TextView NAME_PROMPT = "ENTER TARGET FILE NAME : ";
 constexpr TextView COUNT_PROMPT = "ENTER NUMBER OF RECORDS IN PERSFILE : ";
-constexpr TextView RECORD_LABEL = "CONVERTING RECORD NO.: ";
-constexpr TextView LENGTH_LABEL = "FILE LENGTH";
+constexpr ShownText RECORD_LABEL{"CONVERTING RECORD NO.: "};
+constexpr ShownText LENGTH_LABEL{"FILE LENGTH"};
 constexpr TextView SOURCE_FILE_NAME = "persfile";
 constexpr TextView TARGET_EXTENSION = ".PER";
 constexpr int TARGET_NAME_KEPT = 8;  // typed characters kept before the extension

@@ -18,6 +18,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "console/screen.h"
@@ -38,9 +39,11 @@ constexpr auto FRAME_INTERVAL = std::chrono::milliseconds(16);
 // The progress line, when the screen is not drawn, about ten times a second.
 constexpr auto PROGRESS_INTERVAL = std::chrono::milliseconds(100);
 // Reading the clock costs more than the rest of a screen change, and the record loop
-// changes the screen several times a record: the clock is read at every 16th change only,
-// still many times within an interval at the loop's pace.
+// changes the screen several times a record: the console hears of every 16th change only
+// and reads the clock then, still many times within an interval at the loop's pace.
 constexpr int CHANGES_PER_CLOCK_READ = 16;
+// With nothing drawn as time passes, only a signal needs the console at a change.
+constexpr int CHANGES_WITHOUT_CLOCK = std::numeric_limits<int>::max();
 // How long the last frame may take to go out to a terminal that does not read it.
 constexpr int GIVE_BACK_WAIT_MS = 2000;
 constexpr int KEY_FD = 0;
@@ -60,7 +63,6 @@ struct PosixConsole : ConsoleDevice {
   std::string frame;
   std::string unsent;  // the part of a frame the terminal has not taken yet
   Clock::time_point last_frame{};
-  int changes_before_clock_read = 1;
   bool on_the_clock = false;  // frames or the progress line are drawn as time passes
   KeyDecoder decoder;
   bool input_ended = false;
@@ -68,7 +70,7 @@ struct PosixConsole : ConsoleDevice {
 
   ~PosixConsole() override;
   ConsoleRefusal take_over() override;
-  void screen_changed(const TextScreen& screen) override;
+  int screen_changed(const TextScreen& screen) override;
   KeyWait wait_key(const TextScreen& screen, KeyPress& key) override;
   void discard_typeahead() override;
   void sound_beep() override;
@@ -289,10 +291,9 @@ ConsoleRefusal PosixConsole::take_over() {
   return {};
 }
 
-void PosixConsole::screen_changed(const TextScreen& screen) {
+int PosixConsole::screen_changed(const TextScreen& screen) {
   if (signal_events_pending()) handle_signal_events(*this, screen);
-  if (!on_the_clock || --changes_before_clock_read > 0) return;
-  changes_before_clock_read = CHANGES_PER_CLOCK_READ;
+  if (!on_the_clock) return CHANGES_WITHOUT_CLOCK;
   const Clock::time_point now = Clock::now();
   if (draw) {
     if (now - last_frame >= FRAME_INTERVAL) send_frame(*this, screen);
@@ -300,6 +301,7 @@ void PosixConsole::screen_changed(const TextScreen& screen) {
     last_frame = now;
     show_progress(progress, run_progress());
   }
+  return CHANGES_PER_CLOCK_READ;
 }
 
 KeyWait PosixConsole::wait_key(const TextScreen& screen, KeyPress& key) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "console/console_device.h"
 #include "errors/failures.h"
 #include "run/break_key.h"
 
@@ -37,16 +38,19 @@ void on_break(int signal_number) {
 
 void on_stop(int) {
   stop_requested = 1;
+  notice_next_change();
   wake();
 }
 
 void on_continue(int) {
   resumed = 1;
+  notice_next_change();
   wake();
 }
 
 void on_resize(int) {
   resized = 1;
+  notice_next_change();
   wake();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "console/console_device.h"
@@ -13,7 +14,7 @@
 
 struct SilentConsole : ConsoleDevice {
   ConsoleRefusal take_over() override { return {}; }
-  void screen_changed(const TextScreen&) override {}
+  int screen_changed(const TextScreen&) override { return std::numeric_limits<int>::max(); }
   KeyWait wait_key(const TextScreen&, KeyPress&) override { return KeyWait::END_OF_INPUT; }
   void discard_typeahead() override {}
   void sound_beep() override {}

@@ -11,7 +11,10 @@ ConsoleRefusal ScriptedConsole::take_over() {
   return refusal;
 }
 
-void ScriptedConsole::screen_changed(const TextScreen&) { ++screen_changes; }
+int ScriptedConsole::screen_changed(const TextScreen&) {
+  ++screen_changes;
+  return 1;
+}
 
 KeyWait ScriptedConsole::wait_key(const TextScreen& screen, KeyPress& key) {
   screen_changed(screen);

@@ -28,7 +28,8 @@ struct ScriptedConsole : ConsoleDevice {
   std::vector<std::string> explained;  // the lines beside the screen, in order
 
   ConsoleRefusal take_over() override;
-  void screen_changed(const TextScreen& screen) override;
+  // Hears of every change.
+  int screen_changed(const TextScreen& screen) override;
   KeyWait wait_key(const TextScreen& screen, KeyPress& key) override;
   void discard_typeahead() override;
   void sound_beep() override;

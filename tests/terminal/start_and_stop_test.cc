@@ -3,6 +3,8 @@
 // that cannot place the cursor or want no colour, and terminals larger than the screen.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -116,6 +118,34 @@ TEST(StartAndStop, SignalsInTheRecordLoopKeepWholeRecordsAndGiveTheirStatus) {
     EXPECT_NE(pty_screen_text(*session).find("CONVERTING RECORD NO. "), std::string::npos);
     expect_modes_restored(*session);
   }
+}
+
+// Without a terminal anywhere nothing is drawn as time passes, and the console hears of
+// no screen change but the one after a signal: a stop is still honoured at once, and the
+// run goes on where it was once continued.
+TEST(StartAndStop, AStopInARecordLoopWithoutATerminalIsHonoured) {
+  TempDir dir;
+  write_file_bytes("persfile", "");
+  write_file_bytes("in.txt", "NEWDATA\n100000000\n");
+  PtySessionPtr session = start_shell(
+      dir, std::string("exec '") + PERSON_CONVERT_PATH + "' <in.txt >out.txt 2>err.txt");
+  auto written = [] {
+    struct stat status {};
+    return stat("NEWDATA.PER", &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
+  };
+  for (int i = 0; i < 1000 && written() < 1500; ++i) usleep(10000);
+  ASSERT_GE(written(), 1500u);
+  pty_signal(*session, SIGTSTP);
+  ASSERT_TRUE(pty_wait_stopped(*session, 2000));
+  std::size_t at_stop = written();
+  usleep(100000);
+  EXPECT_EQ(written(), at_stop);
+  pty_signal(*session, SIGCONT);
+  for (int i = 0; i < 1000 && written() == at_stop; ++i) usleep(10000);
+  EXPECT_GT(written(), at_stop);
+  pty_signal(*session, SIGTERM);
+  EXPECT_EQ(pty_wait_exit(*session, 20000), 143);
+  EXPECT_EQ(written() % 150, 0u);
 }
 
 // A signal ignored by whoever started the program (nohup, a background job of a script)

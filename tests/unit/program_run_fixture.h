@@ -65,11 +65,12 @@ struct WatchingConsole : ScriptedConsole {
   std::vector<std::string> length_seen;
   std::function<void(const TextScreen&)> on_change;
 
-  void screen_changed(const TextScreen& screen) override {
+  int screen_changed(const TextScreen& screen) override {
     ScriptedConsole::screen_changed(screen);
     note(counter_seen, screen, counter_place);
     note(length_seen, screen, length_place);
     if (on_change) on_change(screen);
+    return 1;
   }
 
  private:

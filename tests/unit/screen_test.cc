@@ -407,6 +407,26 @@ TEST(Screen, TellsTheDeviceOncePerWrite) {
   EXPECT_EQ(console.screen_changes, 0);
 }
 
+// A device that draws at a bounded rate asks to hear of every few changes only; a signal
+// that wants it (a stop, a resize) makes it hear of the very next change.
+TEST(Screen, TheDeviceHearsOfTheChangesItAskedForAndAtOnceAfterASignal) {
+  struct EveryThird : ScriptedConsole {
+    std::vector<int> heard;  // the change counts at which it was told
+    int changes = 0;
+    int screen_changed(const TextScreen& screen) override {
+      ScriptedConsole::screen_changed(screen);
+      heard.push_back(changes);
+      return 3;
+    }
+  } console;
+  ConsoleInUse in_use(console);
+  for (console.changes = 1; console.changes <= 9; ++console.changes) {
+    if (console.changes == 6) notice_next_change();
+    end_line();
+  }
+  EXPECT_EQ(console.heard, (std::vector<int>{1, 4, 6, 9}));
+}
+
 TEST(Screen, BellIsPassedToTheDevice) {
   ScriptedConsole console;
   ConsoleInUse in_use(console);
