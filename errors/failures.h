@@ -18,7 +18,16 @@ enum ExitStatus : int {
 constexpr int EXIT_STATUS_SIGNAL_BASE = 128;
 
 // The file operation that failed, for the explanation of the error.
-enum class FileOperation : std::uint8_t { NONE, OPEN, READ, WRITE, MEASURE, SYNC, CLOSE };
+enum class FileOperation : std::uint8_t {
+  NONE,
+  OPEN,
+  READ,
+  WRITE,
+  MEASURE,
+  SYNC,
+  SYNC_DIRECTORY,  // forcing the directory that holds the file's name
+  CLOSE,
+};
 
 constexpr std::size_t FAILED_FILE_NAME_MAX = 255;  // the longest name a record file opens
 

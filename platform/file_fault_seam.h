@@ -1,11 +1,12 @@
 // A seam for the tests of what a failing file operation leaves behind: the Nth read,
-// write, cut, sync, close or lock after arming fails with a chosen errno, a read or write
-// after moving some of its bytes. Inert until a test arms it; the programs never do.
+// write, cut, sync, directory sync, close or lock after arming fails with a chosen errno,
+// a read or write after moving some of its bytes. Inert until a test arms it; the programs never
+// do.
 #pragma once
 
 #include <cstddef>
 
-enum class FileCall { READ, WRITE, CUT, SYNC, CLOSE, LOCK };
+enum class FileCall { READ, WRITE, CUT, SYNC, DIRECTORY_SYNC, CLOSE, LOCK };
 
 struct PlannedFileFault {
   FileCall call = FileCall::WRITE;

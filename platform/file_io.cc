@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
 #include "platform/file_fault_seam.h"
 
@@ -233,6 +234,42 @@ FileStatus sync_file(int handle) {
     } while (result != 0 && errno == EINTR);
     if (result != 0) error = errno;
   }
+  if (error == 0 || nothing_to_sync(error)) return FileStatus{};
+  return status_of(error);
+}
+
+namespace {
+
+// The directory that holds the file `path` names: where its links lead, or when they
+// cannot be followed, the directory its own name is in.
+std::string directory_holding(const std::string& path) {
+  std::string file = path;
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    file = resolved;
+    std::free(resolved);
+  }
+  std::size_t slash = file.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+}  // namespace
+
+FileStatus sync_directory_of(const std::string& path) {
+  int directory =
+      open_retrying(directory_holding(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+  if (directory < 0) return FileStatus{};
+  int error = 0;
+  if (const PlannedFileFault* planned = planned_file_fault(FileCall::DIRECTORY_SYNC)) {
+    error = planned->system_error;
+  } else {
+    int result;
+    do {
+      result = ::fsync(directory);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) error = errno;
+  }
+  ::close(directory);  // only read: its close has nothing to report
   if (error == 0 || nothing_to_sync(error)) return FileStatus{};
   return status_of(error);
 }

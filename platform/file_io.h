@@ -91,6 +91,10 @@ FileStatus cut_file(int handle, std::uint64_t size);
 // Forces the file's data to the medium: a write error the file system only finds late
 // (delayed allocation, quotas, network file systems) arrives here.
 FileStatus sync_file(int handle);
+// Forces the directory that holds the file `path` (its links followed) to the medium, so
+// that the name of a file just created survives a crash. A directory that cannot be
+// opened to be read has nothing this can force, which is no failure.
+FileStatus sync_directory_of(const std::string& path);
 // Releases the handle, also when the close reports a failure.
 FileStatus close_file(int handle);
 

@@ -43,6 +43,7 @@ struct RecordFile {
   int handle = -1;
   std::string name;       // as it reached the file system, for the explanation of a failure
   FileIdentity identity;  // the file itself, whichever name it was opened by
+  bool created = false;   // this run made it: its directory is forced to disk with it
   int record_length = 0;
   std::unique_ptr<char[]> record_buffer;
   FieldMap field_map;
@@ -113,7 +114,8 @@ std::string file_system_name(TextView name) {
 // slice, closes it and gives its storage back; a failure is reported last. A file that
 // was written to is forced to disk first, so that a write error the file system reports
 // late (on the sync or the close) ends the run as an error and a normal end means the
-// records are on disk. A file that was only read is not synced.
+// records are on disk; a file that this run created has its directory forced as well,
+// so that its name is on disk too. A file that was only read is not synced.
 void close_file_entry(std::vector<std::unique_ptr<RecordFile>>::iterator entry) {
   std::unique_ptr<RecordFile> file = std::move(*entry);
   file_table.files.erase(entry);
@@ -121,6 +123,10 @@ void close_file_entry(std::vector<std::unique_ptr<RecordFile>>::iterator entry) 
   release_text_storage(FILE_BOOKKEEPING + file->record_length);
   FileStatus status = file->written ? sync_file(file->handle) : FileStatus{};
   FileOperation operation = FileOperation::SYNC;
+  if (!status.failed() && file->created) {
+    status = sync_directory_of(file->name);
+    operation = FileOperation::SYNC_DIRECTORY;
+  }
   FileStatus closed = close_file(file->handle);
   if (!status.failed()) {
     status = closed;
@@ -245,6 +251,7 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
   OpenedFile opened = open_file(file->name, access);
   file->handle = opened.handle;
   file->identity = opened.identity;
+  file->created = opened.created;
   file->length_is_kept = opened.regular;
   if (opened.status.failed()) refuse_open(*file, FileOperation::OPEN, opened.status);
   // One file open twice, such as a target that is the source by a link or by another

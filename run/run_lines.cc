@@ -51,6 +51,8 @@ OperationWords operation_words(FileOperation operation) {
       return {"finding the length of ", ""};
     case FileOperation::SYNC:
       return {"forcing ", " to disk"};
+    case FileOperation::SYNC_DIRECTORY:
+      return {"forcing the directory of ", " to disk"};
     case FileOperation::CLOSE:
       return {"closing ", ""};
     case FileOperation::NONE:

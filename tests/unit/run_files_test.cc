@@ -1,7 +1,8 @@
 // What the two programs do with their files: the old file is only read, so a read-only
 // copy converts while an unusable one still stops the run where it is opened; a target
 // that is the old file under another name is refused before anything is written, and
-// one that another run is writing is refused too.
+// one that another run is writing is refused too; a new target's directory is forced to
+// disk with it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -62,9 +63,10 @@ Ending run_program(const Program& program, std::initializer_list<std::string_vie
 
 // A run in a forked child after `prepare`, as "status|error line|bytes of the target".
 std::string run_in_child(const Program& program, const std::function<bool()>& prepare,
-                         const std::string& target) {
+                         const std::string& target,
+                         std::initializer_list<std::string_view> typed = {"NEWDATA", "2"}) {
   return result_in_child(prepare, [&] {
-    Ending ending = run_program(program, {"NEWDATA", "2"});
+    Ending ending = run_program(program, typed);
     return std::to_string(ending.status) + "|" + ending.error_line + "|" +
            std::to_string(file_bytes(target).size());
   });
@@ -280,6 +282,61 @@ TEST(RunFiles, ATargetThatCannotBeLockedIsConvertedAllTheSame) {
     EXPECT_EQ(file_bytes(std::string("NEWDATA") + program.extension).size(),
               static_cast<std::size_t>(2 * program.new_length));
   }
+}
+
+// A target the run created has its name forced to disk too, by a sync of its directory
+// after its own at the close: a failure there is the run's error like the file's own. An
+// existing target's name is on disk already.
+TEST(RunFiles, ANewTargetsDirectoryIsForcedToDiskAtItsClose) {
+  struct Case {
+    const char* what;
+    bool target_exists;
+    int system_error;
+    bool met;
+    const char* line;  // the screen's error line, "" for a normal end
+  };
+  const Case cases[] = {
+      {"an input/output error", false, EIO, true, "Error 72  at pgm-ctr: 410"},
+      {"no space", false, ENOSPC, true, "Error 61  at pgm-ctr: 410"},
+      {"nothing to sync", false, EINVAL, true, ""},
+      {"an existing target", true, EIO, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const Program& program = PROGRAMS[0];
+    write_file_bytes(program.source, std::string(program.old_length, ' '));
+    if (c.target_exists) write_file_bytes("NEWDATA.PER", "");
+    arm_file_fault({.call = FileCall::DIRECTORY_SYNC, .nth = 1, .system_error = c.system_error});
+    Ending ending = run_program(program, {"NEWDATA", "1"});
+    EXPECT_EQ(file_fault_met(), c.met);
+    disarm_file_fault();
+    EXPECT_EQ(ending.error_line, c.line);
+    EXPECT_EQ(file_bytes("NEWDATA.PER").size(), static_cast<std::size_t>(program.new_length));
+    if (c.system_error == EIO && c.met) {
+      EXPECT_EQ(ending.explained,
+                std::vector<std::string>{"program: error 72 (data error) at 410: forcing the "
+                                         "directory of NEWDATA.PER to disk: Input/output error"});
+    }
+  }
+}
+
+// A directory that may be written but not read cannot be opened to be synced: the run
+// converts all the same.
+TEST(RunFiles, ANewTargetInADirectoryThatCannotBeReadConverts) {
+  TempDir dir;
+  const Program& program = PROGRAMS[0];
+  write_file_bytes(program.source, std::string(program.old_length, ' '));
+  mkdir("OUT", 0733);
+  chmod("OUT", 0333);
+  std::string result = run_in_child(program,
+                                    [] {
+                                      bool held = geteuid() != 0 || drop_to_nobody();
+                                      return held && open("OUT", O_RDONLY | O_DIRECTORY) < 0;
+                                    },
+                                    "OUT/NEW.PER", {"out/new", "1"});
+  ASSERT_NE(result, "skipped") << "root here cannot become the user nobody";
+  EXPECT_EQ(result, "0||" + std::to_string(program.new_length));
 }
 
 }  // namespace
