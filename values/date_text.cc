@@ -24,6 +24,19 @@ int month_number(TextView month_text, ConstantList& constants, int start_item) {
   return 0;
 }
 
+// The value of a day or year text of plain digits, or -1 for one that holds anything
+// else (a blank, a sign, a point, an exponent) or nothing.
+int plain_digits_value(TextView text) {
+  if (text.empty()) return -1;
+  int value = 0;
+  for (char c : text) {
+    unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (digit > 9) return -1;
+    value = value * 10 + static_cast<int>(digit);
+  }
+  return value;
+}
+
 }  // namespace
 
 // The three parts are views of the input and the folded month a few bytes on the stack:
@@ -39,6 +52,13 @@ std::int32_t convert_date_number(TextView date_text, ConstantList& constants, in
   TextView month_text(folded, month_part.size());
 
   int month = month_number(month_text, constants, start_item);
+
+  // The common date: a day of two digits and a year of four, whole numbers that
+  // parse_number reads exactly and to_int32 leaves alone. Their sum stays far inside 32
+  // bits, so the number is formed as an integer, as the general reading below gives it.
+  int day = plain_digits_value(day_text);
+  int year = plain_digits_value(year_text);
+  if (day >= 0 && year >= 0) return year * 10000 + month * 100 + day;
 
   // Every intermediate stays a double: a single-precision step loses odd date numbers.
   double day_number = to_int32(parse_number(day_text));

@@ -131,6 +131,26 @@ TEST(DateText, TheNumberIsWhatItsTextReadsBackAs) {
   }
 }
 
+// A day and a year of plain digits are formed as an integer at once; that gives what
+// reading them with parse_number and rounding gives, whatever the digits and whatever
+// breaks them up.
+TEST(DateText, PlainDigitsGiveWhatParseNumberGives) {
+  std::mt19937 random(11);
+  ConstantList list{PERSON_ITEMS};
+  const std::string digits_first = "0123456789 +-.eE&";
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = "00-" + std::string(PERSON_ITEMS[random() % 13]) + "-0000";
+    for (int at : {0, 1, 7, 8, 9, 10}) {
+      text[at] = digits_first[random() % (i % 2 == 0 ? 10 : digits_first.size())];
+    }
+    std::string text_for_month = "00-" + text.substr(3, 3) + "-0000";
+    double month = convert_date_number(text_for_month, list, 0) / 100;
+    double day = to_int32(parse_number(text.substr(0, 2)));
+    std::int32_t expected = to_int32(parse_number(text.substr(7)) * 10000.0 + month * 100.0 + day);
+    ASSERT_EQ(convert_date_number(text, list, 0), expected) << '"' << text << '"';
+  }
+}
+
 // Only an item of the month text's own length can equal it: longer or shorter items
 // sharing its first bytes are passed over, and a short month text finds a short item.
 TEST(DateText, AMonthMatchesOnlyAnItemOfItsOwnLength) {
