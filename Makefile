@@ -20,8 +20,7 @@ test: ## Install what the tests need; run every test (sanitizers)
 
 format: ## Reformat the sources with clang-format
 	scripts/install-deps
-	find frame terminal console records values run errors person marriage show platform tests bench tools \
-	  -name '*.cc' -o -name '*.h' | xargs clang-format -i
+	find $$(tools/check-layers --folders) -name '*.cc' -o -name '*.h' | xargs clang-format -i
 
 clean: ## Remove build/, demo/ and bench/out/
 	rm -rf build demo bench/out
