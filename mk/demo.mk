@@ -13,20 +13,30 @@ DEMO_PROGRAMS := $(CURDIR)/build/release
 
 # The program takes the whole screen at once, so on a terminal the hint waits for Enter,
 # after the size check: a terminal too small would only be refused after the Enter.
-# Ctrl-C is a normal way to leave the demo, as its hint says: it reaches make and this
-# shell as well as the program, so the shell catches it (a caught signal, unlike an
-# ignored one, is the default again in the program) and ends with the demo's own line;
-# make then ends on the signal without a word of its own.
+# Ctrl-C is a normal way to leave the demo, as its hint says, and ends it with the demo's
+# own line, never with an error from make:
+# - at the hint it is read as a key (the terminal sends no signal meanwhile), since a
+#   signal there would reach make together with this shell, and make cannot always
+#   tell the end of a shell that answers it at once from an error;
+# - while the program runs it reaches make, this shell and the program: the shell
+#   catches it (a caught signal, unlike an ignored one, is the default again in the
+#   program) and goes on to the demo's line, and make then ends on the signal without
+#   a word of its own.
 define run_demo
-	@trap 'echo; echo "demo: $(1) was not started"; exit 0' INT; \
-	if [ -t 0 ] && [ -t 1 ]; then \
+	@if [ -t 0 ] && [ -t 1 ]; then \
 	  set -- $$(stty size); \
 	  if [ "$$1" -lt 25 ] || [ "$$2" -lt 80 ]; then \
 	    echo "demo: $(1) needs a terminal of 80 x 25 or more; this one is $$2 x $$1" >&2; \
 	    echo "demo: enlarge the window (in tmux: tmux resize-window -x 80 -y 25)" >&2; \
 	    exit 1; \
 	  fi; \
-	  printf '%s\nPress Enter to start. ' '$(DEMO_HINT)'; read _; \
+	  modes=$$(stty -g); stty -icanon -isig -echo min 1 time 0; \
+	  printf '%s\nPress Enter to start. ' '$(DEMO_HINT)'; \
+	  while key=$$(dd bs=1 count=1 2>/dev/null) && [ -n "$$key" ]; do \
+	    [ "$$key" = "$$(printf '\003')" ] || continue; \
+	    stty "$$modes"; echo; echo "demo: $(1) was not started"; exit 0; \
+	  done; \
+	  stty "$$modes"; echo; \
 	else echo '$(DEMO_HINT)'; fi; \
 	trap : INT; \
 	cd $(DEMO_DIR) && "$(DEMO_PROGRAMS)/$(1)"; status=$$?; \

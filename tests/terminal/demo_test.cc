@@ -1,6 +1,6 @@
 // make demo on a terminal, broken off with Ctrl-C as its hint suggests: before the
-// program starts and while it runs. Either way the demo ends with its own line and make
-// adds no error of its own.
+// program starts and while it runs. Either way the demo ends with its own line, make
+// adds no error of its own, and the terminal is left in the modes it had.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,9 +33,12 @@ TEST(Demo, CtrlCEndsItWithTheDemosOwnLineAndNoErrorFromMake) {
     const char* name;
     bool program_started;
     const char* last_line;
+    int status;  // of make
   } cases[] = {
-      {"at the hint", false, "demo: person_convert was not started"},
-      {"at the program's prompt", true, "demo: person_convert ended with status 130;"},
+      // A key there: make never sees a signal.
+      {"at the hint", false, "demo: person_convert was not started", 0},
+      // make itself ends on the signal, as a shell expects of what Ctrl-C ended.
+      {"at the program's prompt", true, "demo: person_convert ended with status 130;", 130},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -52,10 +55,10 @@ TEST(Demo, CtrlCEndsItWithTheDemosOwnLineAndNoErrorFromMake) {
           << pty_screen_text(*session);
     }
     pty_send(*session, "\x03");
-    // make itself ends on the signal, as a shell expects of a program that Ctrl-C ended.
-    EXPECT_EQ(pty_wait_exit(*session), 130) << pty_output(*session);
+    EXPECT_EQ(pty_wait_exit(*session), c.status) << pty_output(*session);
     EXPECT_NE(pty_output(*session).find(c.last_line), std::string::npos) << pty_output(*session);
     EXPECT_EQ(pty_output(*session).find("make:"), std::string::npos) << pty_output(*session);
+    EXPECT_TRUE(pty_modes_equal(pty_modes_now(*session), pty_modes_at_start(*session)));
   }
 }
 
