@@ -24,6 +24,7 @@ enum class KeyWait {
   KEY,           // a key was delivered
   INTERRUPTED,   // a signal arrived: the caller checks for a break and waits again
   END_OF_INPUT,  // the keys ended (end of a pipe, a closed terminal): treated as a break
+  UNREADABLE,    // the keys cannot be read (standard input a directory, a read error)
 };
 
 // Why a console cannot be taken over: one line, empty when it can. A refusal of the
@@ -48,6 +49,9 @@ struct ConsoleDevice {
 
   // Brings the display up to date, then waits for one key.
   virtual KeyWait wait_key(const TextScreen& screen, KeyPress& key) = 0;
+
+  // After KeyWait::UNREADABLE: the system's errno that the read of the keys failed with.
+  virtual int unreadable_reason() const { return 0; }
 
   // Drops the keys typed ahead and not yet read.
   virtual void discard_typeahead() = 0;

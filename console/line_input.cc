@@ -50,6 +50,8 @@ KeyPress read_key() {
       case KeyWait::END_OF_INPUT:
         // No more keys can come: the run ends as if the break key had been pressed.
         keys_ended();
+      case KeyWait::UNREADABLE:
+        keys_unreadable(console_device().unreadable_reason());
     }
   }
 }

@@ -61,6 +61,7 @@ struct RunError {
 struct ProgramEnd {
   int exit_status;           // EXIT_STATUS_NORMAL when the program ended itself, else broken off
   bool input_ended = false;  // broken off because the keys ended
+  int input_error = 0;       // the errno of keys that could not be read; 0 when they could
 };
 
 // The start of a run: statement 0 is running and no numeric error is pending.

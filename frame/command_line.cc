@@ -78,7 +78,8 @@ std::string help_text(const ProgramInfo& info) {
   text += "terminal and the screen is not drawn, a progress line while records are\n";
   text += "converted.\n\n";
   text += "Exit status: 0 after a normal end; 1 after an error line (\"Error N  at\n";
-  text += "pgm-ctr: P\"), a start-up refusal or a final screen that could not be written;\n";
+  text += "pgm-ctr: P\"), a start-up refusal, a final screen that could not be written\n";
+  text += "or a standard input that could not be read;\n";
   text += "2 for an unknown argument; 130 when the run was broken off with Ctrl-C or the\n";
   text += "input ended early; 129, 131 and 143 after a hang-up, Ctrl-\\ and a terminate\n";
   text += "signal.\n";

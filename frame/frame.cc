@@ -31,6 +31,7 @@ struct RunEnding {
   int exit_status = EXIT_STATUS_NORMAL;
   bool broken_off = false;  // by the break key, a signal or the end of the keys
   bool keys_ended = false;  // broken off because the keys ended
+  int input_error = 0;      // the errno of keys that could not be read
   std::array<RunError, ERRORS_KEPT> errors{};
   std::size_t error_count = 0;
 
@@ -66,6 +67,7 @@ void run_to_its_end(const std::function<void()>& run, RunEnding& ending) {
     ending.exit_status = end.exit_status;
     ending.broken_off = end.exit_status != EXIT_STATUS_NORMAL;
     ending.keys_ended = end.input_ended;
+    ending.input_error = end.input_error;
   } catch (...) {
     ending.add_error(error_of_caught_exception());
   }
@@ -110,6 +112,10 @@ void close_files_showing_errors(RunEnding& ending) {
 void explain_end(ConsoleDevice& device, std::string_view program, const RunEnding& ending) {
   for (std::size_t i = 0; i < ending.error_count; ++i) {
     device.explain(error_explanation(program, ending.errors[i]));
+  }
+  if (ending.input_error != 0) {
+    device.explain(unreadable_input_explanation(program, ending.input_error));
+    return;
   }
   if (ending.exit_status == EXIT_STATUS_FAILED) return;
   const RunProgress& progress = run_progress();

@@ -26,3 +26,5 @@ void check_break() {
 void break_off(int exit_status) { throw ProgramEnd{exit_status}; }
 
 void keys_ended() { throw ProgramEnd{EXIT_STATUS_INTERRUPTED, true}; }
+
+void keys_unreadable(int system_error) { throw ProgramEnd{EXIT_STATUS_FAILED, true, system_error}; }

@@ -20,3 +20,7 @@ void check_break();
 // Ends the run as broken off because no more keys can come (a pipe at its end, a closed
 // terminal).
 [[noreturn]] void keys_ended();
+
+// Ends the run as failed because the keys cannot be read at all (standard input is a
+// directory, a read error), with the system's errno: not a break, and no numbered error.
+[[noreturn]] void keys_unreadable(int system_error);

@@ -145,6 +145,11 @@ std::string break_explanation(std::string_view program, const RunProgress& progr
   return out;
 }
 
+std::string unreadable_input_explanation(std::string_view program, int system_error) {
+  return std::string(program) + ": cannot read standard input (" + std::strerror(system_error) +
+         ")";
+}
+
 std::string end_summary(std::string_view program, const RunProgress& progress, double seconds) {
   std::string out(program);
   if (progress.records_done == 0) return out + ": nothing was converted";

@@ -19,6 +19,10 @@ std::string error_explanation(std::string_view program, const RunError& error);
 std::string break_explanation(std::string_view program, const RunProgress& progress,
                               bool keys_ended);
 
+// Keys that could not be read, which ends a run before its first record: "person_convert:
+// cannot read standard input (Is a directory)".
+std::string unreadable_input_explanation(std::string_view program, int system_error);
+
 // What a normal end did: "person_convert: 250 records converted into NEWDATA.PER (37,500
 // bytes) in 0.01 s", or that nothing was converted.
 std::string end_summary(std::string_view program, const RunProgress& progress, double seconds);

@@ -66,12 +66,14 @@ struct PosixConsole : ConsoleDevice {
   bool on_the_clock = false;  // frames or the progress line are drawn as time passes
   KeyDecoder decoder;
   bool input_ended = false;
+  int input_error = 0;    // the errno of a pipe or file that could not be read
   ProgressLine progress;  // on when the screen is not drawn and standard error is a terminal
 
   ~PosixConsole() override;
   ConsoleRefusal take_over() override;
   int screen_changed(const TextScreen& screen) override;
   KeyWait wait_key(const TextScreen& screen, KeyPress& key) override;
+  int unreadable_reason() const override { return input_error; }
   void discard_typeahead() override;
   void sound_beep() override;
   std::string give_back(const TextScreen& screen) override;
@@ -248,6 +250,11 @@ void read_keys(PosixConsole& console) {
   ssize_t got = read(KEY_FD, buffer, sizeof buffer);
   if (got > 0) {
     decode_bytes(console.decoder, std::string_view(buffer, static_cast<std::size_t>(got)));
+  } else if (got < 0 && !console.keys_from_terminal && errno != EINTR && errno != EAGAIN) {
+    // Standard input that cannot be read (a directory, a failing medium) has no end to
+    // meet: the run fails with the reason, and a half-read line is not typed.
+    console.input_error = errno;
+    console.input_ended = true;
   } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
     end_of_input(console);  // the end of a pipe, or a terminal that closed (EIO)
   }
@@ -310,7 +317,7 @@ KeyWait PosixConsole::wait_key(const TextScreen& screen, KeyPress& key) {
   while (true) {
     if (break_pending()) return KeyWait::INTERRUPTED;
     if (take_key(decoder, key)) return KeyWait::KEY;
-    if (input_ended) return KeyWait::END_OF_INPUT;
+    if (input_ended) return input_error != 0 ? KeyWait::UNREADABLE : KeyWait::END_OF_INPUT;
     pollfd fds[3] = {{signal_wake_fd(), POLLIN, 0}, {KEY_FD, POLLIN, 0}, {-1, POLLOUT, 0}};
     if (!unsent.empty() && !terminal_gone) fds[2].fd = out_fd;
     // Only a terminal can be timed: a pipe answers a lone Escape with more bytes or its end.

@@ -34,8 +34,10 @@ PtySessionPtr start_shell(const TempDir& dir, const std::string& line, PtyOption
 }
 
 // A closed input is an ordinary end of input, met at the first key wait; the program's
-// own pipes and files never take the place of a closed descriptor.
-TEST(StartAndStop, ClosedStandardDescriptorsAreOpenedOnTheNullDevice) {
+// own pipes and files never take the place of a closed descriptor. An input that cannot
+// be read at all is no end of input but a failure, explained with the system's reason.
+TEST(StartAndStop, ClosedStandardDescriptorsAreOpenedOnTheNullDeviceAndUnreadableOnesFail) {
+  const std::string UNREADABLE = "person_convert: cannot read standard input (Is a directory)";
   struct Case {
     const char* redirections;
     std::string input;
@@ -47,6 +49,8 @@ TEST(StartAndStop, ClosedStandardDescriptorsAreOpenedOnTheNullDevice) {
       {"<&- >&- 2>&-", "", 130, false, ""},
       {"<in.txt >&-", "NEWDATA\n0\n", 0, false, "person_convert: nothing was converted"},
       {"<in.txt 2>&-", "NEWDATA\n0\n", 0, true, ""},
+      {"<.", "", 1, true, UNREADABLE},
+      {"<. >/dev/null", "", 1, false, UNREADABLE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.redirections);
