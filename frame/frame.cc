@@ -108,22 +108,22 @@ void close_files_showing_errors(RunEnding& ending) {
 }
 
 // The lines beside the screen once the console is given back: one for each error the
-// screen showed; without one, where a break stopped or what a normal end converted.
+// screen showed; without one, where a break stopped or what a normal end converted. After
+// any end, which of the records written were converted from past the end of their file.
 void explain_end(ConsoleDevice& device, std::string_view program, const RunEnding& ending) {
   for (std::size_t i = 0; i < ending.error_count; ++i) {
     device.explain(error_explanation(program, ending.errors[i]));
   }
+  const RunProgress& progress = run_progress();
   if (ending.input_error != 0) {
     device.explain(unreadable_input_explanation(program, ending.input_error));
-    return;
+  } else if (ending.exit_status != EXIT_STATUS_FAILED) {
+    device.explain(ending.broken_off
+                       ? break_explanation(program, progress, ending.keys_ended)
+                       : end_summary(program, progress, seconds_since_start(progress)));
   }
-  if (ending.exit_status == EXIT_STATUS_FAILED) return;
-  const RunProgress& progress = run_progress();
-  if (ending.broken_off) {
-    device.explain(break_explanation(program, progress, ending.keys_ended));
-  } else {
-    device.explain(end_summary(program, progress, seconds_since_start(progress)));
-  }
+  std::string past_end = past_end_explanation(program, progress);
+  if (!past_end.empty()) device.explain(past_end);
 }
 
 }  // namespace

@@ -40,8 +40,9 @@ constexpr int ALL_MODE_ARGUMENTS =
 // preceded by statement_boundary with its own number, which also closes the statement
 // before it. The dialog is 10-190, the record loop 200-330 (200 is the loop test), the
 // end 400-440; the conversion of one record numbers its own statements 500-610.
-// The notes of the run's progress (begin_conversion, begin_record, record_written,
-// end_conversion) go with the statements around them: they only store what they are told.
+// The notes of the run's progress (note_typed_count, begin_conversion, begin_record,
+// record_written, end_conversion) go with the statements around them: they only store
+// what they are told.
 void run_marriage_conversion() {
   OldMarriageRecord old_record;
   NewMarriageRecord new_record;
@@ -67,6 +68,7 @@ void run_marriage_conversion() {
   // Unlike person_convert, the count is read before the label is written.
   statement_boundary(100);
   float record_count = store_single(parse_number(count_line));
+  note_typed_count(count_line, record_count);
   statement_boundary(110);
   move_cursor(12, 12);
   statement_boundary(120);

@@ -37,8 +37,9 @@ constexpr int ALL_MODE_ARGUMENTS =
 // preceded by statement_boundary with its own number, which also closes the statement
 // before it. The dialog is 10-190, the record loop 200-310 (200 is the loop test), the
 // end 400-440; the conversion of one record numbers its own statements 500-650.
-// The notes of the run's progress (begin_conversion, begin_record, record_written,
-// end_conversion) go with the statements around them: they only store what they are told.
+// The notes of the run's progress (note_typed_count, begin_conversion, begin_record,
+// record_written, end_conversion) go with the statements around them: they only store
+// what they are told.
 void run_person_conversion() {
   OldPersonRecord old_record;
   NewPersonRecord new_record;
@@ -69,6 +70,7 @@ void run_person_conversion() {
   end_line();
   statement_boundary(130);
   float record_count = store_single(parse_number(count_line));
+  note_typed_count(count_line, record_count);
   statement_boundary(140);
   if (record_count == 0) end_program();
   // A missing "persfile" is error 53 here, before the target is opened: converting records of

@@ -14,6 +14,7 @@
 #include "platform/file_io.h"
 #include "platform/name_matching.h"
 #include "records/file_errors.h"
+#include "run/run_progress.h"
 #include "values/values.h"
 
 namespace {
@@ -340,9 +341,12 @@ void read_record(int file_number, double record_number) {
   auto length = static_cast<std::size_t>(file.record_length);
   FileOutcome outcome = read_file_at(file.handle, file.record_buffer.get(), length, position);
   if (outcome.status.failed()) report_file_failure(FileOperation::READ, file.name, outcome.status);
-  // The part of the record past the end of the file reads as zero bytes.
+  // The part of the record past the end of the file reads as zero bytes, which the end
+  // of the run will tell.
   if (outcome.bytes < length) {
     std::memset(file.record_buffer.get() + outcome.bytes, 0, length - outcome.bytes);
+    note_read_past_end(file.name, static_cast<std::int64_t>(position / length) + 1,
+                       static_cast<std::int64_t>(outcome.bytes));
   }
 }
 

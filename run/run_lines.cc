@@ -3,6 +3,7 @@
 #include "run/run_lines.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,12 +17,8 @@ constexpr double LONGEST_TIME_LEFT = 100.0 * 3600.0;
 // Counts up to here are shown digit by digit; a typed count above it only roughly.
 constexpr double LARGEST_EXACT_COUNT = 1e15;
 
-void append_name(std::string& out, std::string_view name) {
-  if (name.empty()) {
-    out += "''";
-    return;
-  }
-  for (char c : name) {
+void append_escaped(std::string& out, std::string_view text) {
+  for (char c : text) {
     auto code = static_cast<unsigned char>(c);
     if (code < 32 || code == 127) {
       char escaped[5];
@@ -31,6 +28,32 @@ void append_name(std::string& out, std::string_view name) {
       out += c;
     }
   }
+}
+
+void append_name(std::string& out, std::string_view name) {
+  if (name.empty()) {
+    out += "''";
+    return;
+  }
+  append_escaped(out, name);
+}
+
+// Whether a typed count that converts nothing needs saying what it reads as: not when it
+// is empty or a plain 0, blanks aside.
+bool count_needs_reading_out(std::string_view typed) {
+  constexpr std::string_view BLANKS = " \t\n";
+  std::size_t first = typed.find_first_not_of(BLANKS);
+  if (first == std::string_view::npos) return false;
+  std::string_view trimmed = typed.substr(first, typed.find_last_not_of(BLANKS) - first + 1);
+  return trimmed != "0";
+}
+
+// A count as the shortest decimal that reads back as the same single: 0.5, -5, 1e-30.
+std::string single_text(double value) {
+  char text[32];
+  auto single = static_cast<float>(value) + 0.0f;  // -0 reads as 0
+  auto [end, error] = std::to_chars(text, text + sizeof text, single);
+  return error == std::errc{} ? std::string(text, end) : std::string("?");
 }
 
 // What the operation did to the file, around its name.
@@ -152,7 +175,14 @@ std::string unreadable_input_explanation(std::string_view program, int system_er
 
 std::string end_summary(std::string_view program, const RunProgress& progress, double seconds) {
   std::string out(program);
-  if (progress.records_done == 0) return out + ": nothing was converted";
+  if (progress.records_done == 0) {
+    if (count_needs_reading_out(progress.typed_count)) {
+      out += ": the count \"";
+      append_escaped(out, progress.typed_count);
+      out += "\" reads as " + single_text(progress.record_count);
+    }
+    return out + ": nothing was converted";
+  }
   out += ": " + plural(progress.records_done, "record", "records") + " converted into ";
   append_name(out, progress.target_name);
   out += " (" + plural(progress.records_done * progress.record_length, "byte", "bytes") + ") in ";
@@ -171,4 +201,27 @@ std::string progress_text(const RunProgress& progress, double seconds) {
   return grouped_digits(done) + " of " + count_text(total) + " records (" +
          std::to_string(percent) + "%), " + grouped_digits(static_cast<std::int64_t>(rate)) +
          " records/s, " + duration_text(left) + " left";
+}
+
+std::string past_end_explanation(std::string_view program, const RunProgress& progress) {
+  const std::int64_t first = progress.first_record_past_end;
+  const std::int64_t last = std::min(progress.last_record_past_end, progress.records_done);
+  if (first == 0 || last < first) return "";
+  std::string out(program);
+  out += first == last
+             ? ": record " + grouped_digits(first) + " was"
+             : ": records " + grouped_digits(first) + " to " + grouped_digits(last) + " were";
+  out += " past the end of ";
+  append_name(out, progress.file_read_past_end);
+  out += " (" + plural(first - 1, "record", "records");
+  if (progress.bytes_before_end != 0) {
+    out += " and " + plural(progress.bytes_before_end, "byte", "bytes");
+  }
+  out += first == last ? ") and was" : ") and were";
+  out += " converted from zero bytes";
+  if (progress.bytes_before_end != 0) {
+    if (first != last) out += ", record " + grouped_digits(first);
+    out += " after its first " + plural(progress.bytes_before_end, "byte", "bytes");
+  }
+  return out;
 }

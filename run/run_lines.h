@@ -24,8 +24,15 @@ std::string break_explanation(std::string_view program, const RunProgress& progr
 std::string unreadable_input_explanation(std::string_view program, int system_error);
 
 // What a normal end did: "person_convert: 250 records converted into NEWDATA.PER (37,500
-// bytes) in 0.01 s", or that nothing was converted.
+// bytes) in 0.01 s", or that nothing was converted, with what the typed count reads as
+// when it is not a plain 0: "person_convert: the count \"abc\" reads as 0: nothing was
+// converted".
 std::string end_summary(std::string_view program, const RunProgress& progress, double seconds);
+
+// Which of the records written were converted from zero bytes past the end of the file
+// they were read from: "person_convert: records 2,001 to 2,500 were past the end of
+// PERSFILE (2,000 records) and were converted from zero bytes". Empty when none were.
+std::string past_end_explanation(std::string_view program, const RunProgress& progress);
 
 // The record loop `seconds` after it began: "41,250 of 1,000,000 records (4%), 412,500
 // records/s, 2 s left". Empty while nothing has been converted.

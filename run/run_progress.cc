@@ -17,3 +17,19 @@ void begin_conversion(double record_count, std::string target_name, int record_l
   progress.target_name = std::move(target_name);
   progress.started = ProgressClock::now();
 }
+
+void note_typed_count(std::string_view typed, double record_count) {
+  the_run_progress.typed_count = typed;
+  the_run_progress.record_count = record_count;
+}
+
+void note_read_past_end(std::string_view name, std::int64_t record_number,
+                        std::int64_t bytes_held) {
+  RunProgress& progress = the_run_progress;
+  if (progress.first_record_past_end == 0) {
+    progress.first_record_past_end = record_number;
+    progress.bytes_before_end = bytes_held;
+    progress.file_read_past_end = name;
+  }
+  progress.last_record_past_end = record_number;
+}

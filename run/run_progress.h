@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "errors/failures.h"
 
@@ -13,10 +14,18 @@ using ProgressClock = std::chrono::steady_clock;
 
 struct RunProgress {
   double record_count = 0;              // the count typed; the loop runs to its whole part
+  std::string typed_count;              // the count's line as it was typed
   std::int64_t records_done = 0;        // records this run has written to the target
   int record_length = 0;                // bytes of one target record
   std::string target_name;              // the target's name as it reached the file system
   ProgressClock::time_point started{};  // when the record loop began
+  // Where the records read ran past the end of their file: the first and the last record
+  // that came back short (0 while none has), how many bytes of the first the file held,
+  // and the file's name as it reached the file system.
+  std::int64_t first_record_past_end = 0;
+  std::int64_t last_record_past_end = 0;
+  std::int64_t bytes_before_end = 0;
+  std::string file_read_past_end;
 };
 
 // The progress of the run under way; inline so that the record loop's notes cost a store.
@@ -31,6 +40,13 @@ inline double seconds_since_start(const RunProgress& progress) {
 
 // Nothing converted yet: the start of a run.
 void reset_run_progress();
+
+// The count as it was typed, and the number it reads as.
+void note_typed_count(std::string_view typed, double record_count);
+
+// A read of record `record_number` of the file `name` found only `bytes_held` of its
+// bytes: the file ends before the record does.
+void note_read_past_end(std::string_view name, std::int64_t record_number, std::int64_t bytes_held);
 
 // The record loop begins: `record_count` records of `record_length` bytes into the file
 // `target_name`.

@@ -8,6 +8,8 @@
 
 #include <cctype>
 #include <csignal>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -32,6 +34,7 @@ struct Program {
   const char* path;
   const char* program;  // as the lines beside the screen name it
   const char* old_file;
+  std::uintmax_t old_length;
   const char* new_file;
   std::size_t new_length;
   std::string new_from_zeros;  // the new record for an old record of zero bytes
@@ -51,6 +54,7 @@ const Program PROGRAMS[] = {
         .path = PERSON_CONVERT_PATH,
         .program = "person_convert",
         .old_file = "persfile",
+        .old_length = 256,
         .new_file = "NEWDATA.PER",
         .new_length = 150,
         .new_from_zeros = std::string("\x14\0", 2) + zeros(20) + zeros(25) + std::string("\0 ", 2) +
@@ -73,6 +77,7 @@ const Program PROGRAMS[] = {
         .path = MARRIAGE_CONVERT_PATH,
         .program = "marriage_convert",
         .old_file = "marrfile",
+        .old_length = 128,
         .new_file = "NEWDATA.MAR",
         .new_length = 125,
         .new_from_zeros = zeros(10) + spaces(25) + zeros(18) + spaces(7) + zeros(16) + spaces(9) +
@@ -92,12 +97,20 @@ const Program PROGRAMS[] = {
 
 class ProgramTerminal : public testing::TestWithParam<Program> {
  protected:
-  // Starts the program in `dir` beside an empty old file, whose records all read as zeros,
-  // and waits for its first question. Its standard error goes to the file `stderr_file`
-  // in `dir` when one is named.
-  PtySessionPtr start_in(const TempDir& dir, const std::string& stderr_file = "") {
+  // An old file of `records` records of zero bytes, as a sparse file.
+  void write_old_file(const TempDir& dir, std::uintmax_t records) {
+    std::string path = dir.path + "/" + GetParam().old_file;
+    write_file_bytes(path, "");
+    std::filesystem::resize_file(path, records * GetParam().old_length);
+  }
+
+  // Starts the program in `dir` beside an old file of `old_records` records (by default
+  // an empty one), whose records all read as zeros, and waits for its first question. Its
+  // standard error goes to the file `stderr_file` in `dir` when one is named.
+  PtySessionPtr start_in(const TempDir& dir, const std::string& stderr_file = "",
+                         std::uintmax_t old_records = 0) {
     const Program& p = GetParam();
-    write_file_bytes(dir.path + "/" + p.old_file, "");
+    write_old_file(dir, old_records);
     PtyOptions options;
     options.working_directory = dir.path;
     if (!stderr_file.empty()) options.stderr_file = dir.path + "/" + stderr_file;
@@ -128,7 +141,8 @@ std::function<bool(const PtySession&)> shows_length_of_at_least(const Label& len
 TEST_P(ProgramTerminal, CtrlCDuringTheLoopLeavesWholeRecordsAndExits130) {
   const Program& p = GetParam();
   TempDir dir;
-  auto session = start_in(dir);
+  // The old file holds every record counted: the run never reads past its end.
+  auto session = start_in(dir, "", 1000000);
   pty_send(*session, "NEWDATA\r");
   ASSERT_TRUE(pty_wait_for_text(*session, p.count_row, p.count_prompt));
   pty_send(*session, "1000000\r");
@@ -207,7 +221,7 @@ TEST_P(ProgramTerminal, ErrorLineStaysAfterTheEnd) {
 TEST_P(ProgramTerminal, ProgressOnStandardErrorWhileTheScreenGoesToAPipe) {
   const Program& p = GetParam();
   TempDir dir;
-  write_file_bytes(dir.path + "/" + p.old_file, "");
+  write_old_file(dir, 10000000);  // every record counted: nothing is read past its end
   write_file_bytes(dir.path + "/keys.txt", "NEWDATA\n10000000\n");
   std::string fifo = dir.path + "/screen.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

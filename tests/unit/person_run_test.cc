@@ -174,9 +174,12 @@ TEST_F(PersonRun, BreakDuringTheLoopLeavesOnlyWholeRecords) {
     EXPECT_EQ(written.substr(at, 150), NEW_FROM_ZEROS) << "record at " << at;
   }
   EXPECT_EQ(cells(screen(), 12, 12, 21), "CONVERTING RECORD NO.");
+  // Record 50 was read past the end of the empty old file too, but never written.
   EXPECT_EQ(console.explained,
-            std::vector<std::string>{"program: broken off in record 50; records 1 to 49 are in "
-                                     "NEWDATA.PER"});
+            (std::vector<std::string>{"program: broken off in record 50; records 1 to 49 are in "
+                                      "NEWDATA.PER",
+                                      "program: records 1 to 49 were past the end of persfile (0 "
+                                      "records) and were converted from zero bytes"}));
 }
 
 // Beside the screen, each end says what it did: what a normal end converted, where a break
@@ -198,7 +201,14 @@ TEST_F(PersonRun, EndsSayWhatTheyDidBesideTheScreen) {
        false,
        R"(program: 1 record converted into NEWDATA\.PER \(150 bytes\) in [0-9]+\.[0-9]{2} s)"},
       {{"NEWDATA", "0"}, nullptr, false, "program: nothing was converted"},
-      {{"NEWDATA", "-1"}, nullptr, false, "program: nothing was converted"},
+      {{"NEWDATA", "-1"},
+       nullptr,
+       false,
+       R"(program: the count "-1" reads as -1: nothing was converted)"},
+      {{"NEWDATA", "1e400"},
+       nullptr,
+       false,
+       R"(program: the count "1e400" reads as 0: nothing was converted)"},
       {{"NEWDATA"}, nullptr, false, "program: the input ended at a prompt; nothing was converted"},
       {{"NEWDATA", "3"}, nullptr, true, "program: broken off before any record was converted"},
       {{"NEWDATA", "3"}, " 1  ", false, "program: broken off in record 1; nothing was converted"},

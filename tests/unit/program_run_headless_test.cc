@@ -59,7 +59,8 @@ TEST(Headless, AFileSizeLimitIsExplainedWithTheFileAndTheReason) {
   EXPECT_EQ(WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, 1);
   EXPECT_EQ(file_bytes("errors.txt"),
             "person_convert: error 61 (disk full) at 300 in record 4: writing BIG.PER: File too "
-            "large\n");
+            "large\nperson_convert: records 1 to 3 were past the end of persfile (0 records) and "
+            "were converted from zero bytes\n");
   EXPECT_EQ(file_bytes("BIG.PER").size(), 450u);
 }
 

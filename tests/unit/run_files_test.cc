@@ -2,7 +2,7 @@
 // copy converts while an unusable one still stops the run where it is opened; a target
 // that is the old file under another name is refused before anything is written, and
 // one that another run is writing is refused too; a new target's directory is forced to
-// disk with it.
+// disk with it; records read past the end of the old file are told.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -337,6 +337,25 @@ TEST(RunFiles, ANewTargetInADirectoryThatCannotBeReadConverts) {
                                     "OUT/NEW.PER", {"out/new", "1"});
   ASSERT_NE(result, "skipped") << "root here cannot become the user nobody";
   EXPECT_EQ(result, "0||" + std::to_string(program.new_length));
+}
+
+// The old file ends inside record 3 and the count is 4: records 3 and 4 are converted from
+// zero bytes, record 3 after the bytes the file holds of it, and a line says so beside
+// the summary.
+TEST(RunFiles, RecordsReadPastTheEndOfTheOldFileAreTold) {
+  for (const Program& program : PROGRAMS) {
+    SCOPED_TRACE(program.name);
+    TempDir dir;
+    write_file_bytes(program.source, std::string(2 * program.old_length + 100, ' '));
+    Ending ending = run_program(program, {"NEWDATA", "4"});
+    EXPECT_EQ(ending.status, EXIT_STATUS_NORMAL);
+    ASSERT_EQ(ending.explained.size(), 2u);
+    EXPECT_EQ(ending.explained[0].rfind("program: 4 records converted into NEWDATA", 0), 0u);
+    EXPECT_EQ(ending.explained[1],
+              "program: records 3 to 4 were past the end of " + std::string(program.source) +
+                  " (2 records and 100 bytes) and were converted from zero bytes, record 3 "
+                  "after its first 100 bytes");
+  }
 }
 
 }  // namespace

@@ -129,3 +129,83 @@ TEST(RunLines, ProgressShowsTheCountTheShareTheRateAndTheTimeLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// A count that converted nothing is read out unless it was empty or a plain 0.
+TEST(RunLines, ACountThatConvertsNothingSaysWhatItReadsAs) {
+  struct Case {
+    std::string typed;
+    double reads_as;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"0", 0, "program: nothing was converted"},
+      {"", 0, "program: nothing was converted"},
+      {" 0\t", 0, "program: nothing was converted"},
+      {"0000000000000000003", 0,
+       "program: the count \"0000000000000000003\" reads as 0: nothing was converted"},
+      {"1e400", 0, "program: the count \"1e400\" reads as 0: nothing was converted"},
+      {"-0", -0.0, "program: the count \"-0\" reads as 0: nothing was converted"},
+      {"-5", -5, "program: the count \"-5\" reads as -5: nothing was converted"},
+      {"0.1", static_cast<double>(0.1f),
+       "program: the count \"0.1\" reads as 0.1: nothing was converted"},
+      {"1e-30", static_cast<double>(1e-30f),
+       "program: the count \"1e-30\" reads as 1e-30: nothing was converted"},
+      {"\x1b]0;x\a", 0, "program: the count \"\\x1B]0;x\\x07\" reads as 0: nothing was converted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    RunProgress progress;
+    progress.typed_count = c.typed;
+    progress.record_count = c.reads_as;
+    EXPECT_EQ(end_summary("program", progress, 0.0), c.line);
+  }
+}
+
+// Which of the records written came from past the end of the old file: the ones read
+// short, from the first to the last written, the first perhaps in part.
+TEST(RunLines, RecordsConvertedFromPastTheEndOfTheirFileAreTold) {
+  struct Case {
+    std::int64_t first;  // the first record read short, 0 for none
+    std::int64_t last;   // the last one
+    std::int64_t bytes_held;
+    std::int64_t done;  // records written
+    std::string line;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 2500, ""},
+      {2001, 2500, 0, 2500,
+       "program: records 2,001 to 2,500 were past the end of PERSFILE (2,000 records) and were "
+       "converted from zero bytes"},
+      {1, 3, 0, 3,
+       "program: records 1 to 3 were past the end of PERSFILE (0 records) and were converted "
+       "from zero bytes"},
+      {2, 2, 0, 2,
+       "program: record 2 was past the end of PERSFILE (1 record) and was converted from zero "
+       "bytes"},
+      {2001, 2500, 100, 2500,
+       "program: records 2,001 to 2,500 were past the end of PERSFILE (2,000 records and 100 "
+       "bytes) and were converted from zero bytes, record 2,001 after its first 100 bytes"},
+      {3, 3, 1, 3,
+       "program: record 3 was past the end of PERSFILE (2 records and 1 byte) and was converted "
+       "from zero bytes after its first 1 byte"},
+      // A break or an error in record 2,300: it was read, but not written.
+      {2001, 2300, 0, 2299,
+       "program: records 2,001 to 2,299 were past the end of PERSFILE (2,000 records) and were "
+       "converted from zero bytes"},
+      // One in the first record past the end: nothing of the old file's end was written.
+      {2001, 2001, 0, 2000, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    RunProgress progress = progress_of(2500, c.done);
+    progress.first_record_past_end = c.first;
+    progress.last_record_past_end = c.last;
+    progress.bytes_before_end = c.bytes_held;
+    progress.file_read_past_end = "PERSFILE";
+    EXPECT_EQ(past_end_explanation("program", progress), c.line);
+  }
+}
+
+}  // namespace
