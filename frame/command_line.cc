@@ -23,6 +23,11 @@ constexpr std::string_view VERSION_OPTION = "--version";
 
 constexpr std::size_t HELP_WIDTH = 79;
 
+// What the help says of the count question, the same for every program.
+constexpr std::string_view COUNT_HELP =
+    "how many records to convert; 0, an\n"
+    "empty line or letters end at once";
+
 // A line of the help, broken at blanks so that it fits an 80-column terminal.
 std::string wrapped(std::string line) {
   std::string text;
@@ -42,33 +47,63 @@ std::string upper_case(std::string text) {
   return text;
 }
 
-// The two files, their explanations lined up after the longer of the two names.
-std::string files_text(const ProgramInfo& info) {
-  std::string old_label = std::string(info.old_file) + " (" + upper_case(info.old_file) + ")";
-  std::string new_label = std::string("NAME") + info.extension;
-  std::size_t column = std::max(old_label.size(), new_label.size()) + 4;
-  auto row = [&](const std::string& label, const char* first, const char* second) {
-    return "  " + label + std::string(column - 2 - label.size(), ' ') + first + "\n" +
-           std::string(column, ' ') + second + "\n";
-  };
-  return "Files (in the current directory, names matched without regard to case):\n" +
-         row(old_label, "read; missing: error 53, no file created; records past",
-             "its end read as zero bytes") +
-         row(new_label, "records 1 to the count written one by one; an existing",
-             "file keeps its other records and is never shortened");
+// "  LABEL" and its explanation in `column`, each further line of it ("\n" between them)
+// indented to that column.
+std::string lined_up(std::string_view label, std::size_t column, std::string_view explanation) {
+  std::string text = "  " + std::string(label) + std::string(column - 2 - label.size(), ' ');
+  for (std::size_t line_end; (line_end = explanation.find('\n')) != std::string_view::npos;) {
+    text += std::string(explanation.substr(0, line_end)) + "\n" + std::string(column, ' ');
+    explanation.remove_prefix(line_end + 1);
+  }
+  return text + std::string(explanation) + "\n";
 }
 
-std::string help_text(const ProgramInfo& info) {
-  std::string name = info.name;
-  std::string summary = info.summary;
-  if (!summary.empty()) summary[0] = upper_case(summary.substr(0, 1))[0];
+std::string_view without_trailing_blanks(std::string_view text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The dialog's two prompts as the screen shows them, each with what it asks for lined up
+// after the longer of the two.
+std::string questions_text(const ConverterDescription& program) {
+  std::string_view name_label = without_trailing_blanks(program.name_question.prompt);
+  std::string_view count_label = without_trailing_blanks(program.count_question.prompt);
+  std::size_t column = std::max(name_label.size(), count_label.size()) + 4;
+  return lined_up(name_label, column, program.name_help) +
+         lined_up(count_label, column, COUNT_HELP);
+}
+
+// The two files, their explanations lined up after the longer of the two names.
+std::string files_text(const ConverterDescription& program) {
+  std::string old_file(program.old_file);
+  std::string old_label = old_file + " (" + upper_case(old_file) + ")";
+  std::string new_label = "NAME" + std::string(program.extension);
+  std::size_t column = std::max(old_label.size(), new_label.size()) + 4;
+  return "Files (in the current directory, names matched without regard to case):\n" +
+         lined_up(old_label, column,
+                  "read; missing: error 53, no file created; records past\n"
+                  "its end read as zero bytes") +
+         lined_up(new_label, column,
+                  "records 1 to the count written one by one; an existing\n"
+                  "file keeps its other records and is never shortened");
+}
+
+// What the program converts into what, from its records and their lengths.
+std::string summary_text(const ConverterDescription& program) {
+  std::string records(program.records);
+  return "Convert the old " + records + " file \"" + std::string(program.old_file) + "\" (" +
+         std::to_string(program.old_record.length) + "-byte records) into a new " + records +
+         " file (" + std::to_string(program.new_record.length) + "-byte records)";
+}
+
+std::string help_text(const ConverterDescription& program) {
+  std::string name = program.name;
   std::string text = "Usage: " + name + " [--help | --version]\n";
-  text += wrapped(summary) + "\n";
+  text += wrapped(summary_text(program)) + "\n";
   text += "Without arguments the program asks two questions on an 80 x 25 text screen:\n";
-  text += info.questions;
+  text += questions_text(program);
   text += "It then converts records 1 to that number, showing the record number and the\n";
   text += "length of the new file, and clears the screen at the end.\n\n";
-  text += files_text(info);
+  text += files_text(program);
   text += "\nHeadless use: when standard input is not a terminal, each of its lines is one\n";
   text += "typed line; when standard output is not a terminal, the final screen is\n";
   text += "written to it as text, for example:\n";
@@ -88,8 +123,8 @@ std::string help_text(const ProgramInfo& info) {
   return text;
 }
 
-int refuse_argument(const ProgramInfo& info, std::string_view argument) {
-  say_on_stderr(info.name, "unknown argument '" + std::string(argument) + "' (try --help)");
+int refuse_argument(const ConverterDescription& program, std::string_view argument) {
+  say_on_stderr(program.name, "unknown argument '" + std::string(argument) + "' (try --help)");
   return EXIT_STATUS_USAGE;
 }
 
@@ -115,7 +150,7 @@ void say_on_stderr(const char* name, std::string_view line) {
   std::fflush(stderr);
 }
 
-std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo& info) {
+std::optional<int> handle_command_line(int argc, char** argv, const ConverterDescription& program) {
   std::string_view first_option;
   bool options_ended = false;
   // An unknown argument anywhere wins over --help, so a mistyped call does nothing at all.
@@ -127,11 +162,11 @@ std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo&
     }
     // The programs take no operands: after "--" nothing is known.
     if (options_ended || (argument != HELP_OPTION && argument != VERSION_OPTION)) {
-      return refuse_argument(info, argument);
+      return refuse_argument(program, argument);
     }
     if (first_option.empty()) first_option = argument;
   }
   if (first_option.empty()) return std::nullopt;
-  if (first_option == HELP_OPTION) return print_to_stdout(info.name, help_text(info));
-  return print_to_stdout(info.name, version_text(info.name));
+  if (first_option == HELP_OPTION) return print_to_stdout(program.name, help_text(program));
+  return print_to_stdout(program.name, version_text(program.name));
 }

@@ -6,20 +6,13 @@
 #include <string>
 #include <string_view>
 
-// What the help of one program says that the other's does not; the rest is shared.
-struct ProgramInfo {
-  const char* name;       // "person_convert"
-  const char* summary;    // one line: what the program converts into what
-  const char* old_file;   // "persfile": the file it reads, in small letters
-  const char* extension;  // ".PER": what it adds to the typed name
-  const char* questions;  // the dialog's two prompts, each with what it asks for
-};
+#include "frame/converter_description.h"
 
-// Handles the arguments: the exit status when the program is to end at once (after
-// --help, --version or an unknown argument), nothing when the run is to go ahead. A
-// lone "--" ends the options and is otherwise ignored; the help starts with its
-// "Usage:" line.
-std::optional<int> handle_command_line(int argc, char** argv, const ProgramInfo& info);
+// Handles the arguments of the program `program` describes: the exit status when it is to
+// end at once (after --help, --version or an unknown argument), nothing when the run is
+// to go ahead. A lone "--" ends the options and is otherwise ignored; the help starts
+// with its "Usage:" line, and what it says of one program it takes from the description.
+std::optional<int> handle_command_line(int argc, char** argv, const ConverterDescription& program);
 
 // The pieces of it that a program with options of its own shares with the others: the
 // argument that ends the options, the version line ("show_records 1.0.0"), the printing

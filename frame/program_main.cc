@@ -8,9 +8,10 @@
 #include "terminal/posix_console.h"
 #include "terminal/standard_streams.h"
 
-int program_main(int argc, char** argv, const ProgramInfo& info, const std::function<void()>& run) {
+int program_main(int argc, char** argv, const ConverterDescription& program,
+                 const std::function<void()>& run) {
   prepare_standard_streams();
-  if (std::optional<int> status = handle_command_line(argc, argv, info)) return *status;
-  std::unique_ptr<ConsoleDevice> console = open_posix_console(info.name);
-  return run_program(*console, run, info.name);
+  if (std::optional<int> status = handle_command_line(argc, argv, program)) return *status;
+  std::unique_ptr<ConsoleDevice> console = open_posix_console(program.name);
+  return run_program(*console, run, program.name);
 }

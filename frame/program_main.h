@@ -6,5 +6,6 @@
 
 #include "frame/command_line.h"
 
-// Returns the exit status of the program described by `info`, whose run is `run`.
-int program_main(int argc, char** argv, const ProgramInfo& info, const std::function<void()>& run);
+// Returns the exit status of the program `program` describes, whose run is `run`.
+int program_main(int argc, char** argv, const ConverterDescription& program,
+                 const std::function<void()>& run);

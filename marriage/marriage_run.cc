@@ -10,6 +10,7 @@
 #include "console/title_screen.h"
 #include "errors/failures.h"
 #include "frame/frame.h"
+#include "marriage/marriage_description.h"
 #include "marriage/marriage_record.h"
 #include "records/record_file.h"
 #include "run/run_progress.h"
@@ -18,14 +19,6 @@
 
 namespace {
 
-// The texts are the screen operators know, spelling included.
-constexpr TextView TITLE = "[ CONVERT MARRIAGE PROGRAM  ]";
-constexpr TextView NAME_PROMPT = "ENTER NAME OF TARGET MARRIAGE FILE :";
-constexpr TextView COUNT_PROMPT = "ENTER NUMBER OF REC.IN MARRIAGE FILE :";
-constexpr ShownText RECORD_LABEL{"COVERTING RECORD NO.:"};
-constexpr ShownText LENGTH_LABEL{"FILE LENGTH:"};
-constexpr TextView SOURCE_FILE_NAME = "marrfile";
-constexpr TextView TARGET_EXTENSION = ".MAR";
 constexpr int TARGET_NAME_KEPT = 8;  // typed characters kept before the extension
 
 constexpr int SOURCE_FILE = 1;
@@ -44,6 +37,7 @@ constexpr int ALL_MODE_ARGUMENTS =
 // record_written, end_conversion) go with the statements around them: they only store
 // what they are told.
 void run_marriage_conversion() {
+  const ConverterDescription& program = marriage_description();
   OldMarriageRecord old_record;
   NewMarriageRecord new_record;
 
@@ -54,17 +48,17 @@ void run_marriage_conversion() {
   statement_boundary(30);
   clear_screen();
   statement_boundary(40);
-  show_title_screen(TITLE);
+  show_title_screen(program.title);
   statement_boundary(50);
-  move_cursor(9, 12);
+  move_cursor(program.name_question.row, 12);
   statement_boundary(60);
-  Text typed_name = read_prompted_line(NAME_PROMPT, PROMPT_FLAGS);
+  Text typed_name = read_prompted_line(program.name_question.prompt, PROMPT_FLAGS);
   statement_boundary(70);
-  Text target_file_name = concat_text(left_text(typed_name, TARGET_NAME_KEPT), TARGET_EXTENSION);
+  Text target_file_name = concat_text(left_text(typed_name, TARGET_NAME_KEPT), program.extension);
   statement_boundary(80);
-  move_cursor(10, 12);
+  move_cursor(program.count_question.row, 12);
   statement_boundary(90);
-  Text count_line = read_prompted_line(COUNT_PROMPT, PROMPT_FLAGS);
+  Text count_line = read_prompted_line(program.count_question.prompt, PROMPT_FLAGS);
   // Unlike person_convert, the count is read before the label is written.
   statement_boundary(100);
   float record_count = store_single(parse_number(count_line));
@@ -72,7 +66,7 @@ void run_marriage_conversion() {
   statement_boundary(110);
   move_cursor(12, 12);
   statement_boundary(120);
-  write_text(RECORD_LABEL);
+  write_text(program.record_label);
   statement_boundary(130);
   end_line();
   statement_boundary(140);
@@ -81,10 +75,10 @@ void run_marriage_conversion() {
   // zero bytes would pass a failure off as a success and leave two stray files behind.
   // It is only read, so a read-only copy serves.
   statement_boundary(150);
-  open_record_file(SOURCE_FILE_NAME, "R", SOURCE_FILE, OLD_MARRIAGE_RECORD_LENGTH,
+  open_record_file(program.old_file, "R", SOURCE_FILE, program.old_record.length,
                    FileAccess::READ_ONLY);
   statement_boundary(160);
-  open_record_file(target_file_name, "R", TARGET_FILE, NEW_MARRIAGE_RECORD_LENGTH);
+  open_record_file(target_file_name, "R", TARGET_FILE, program.new_record.length);
   // Binding once before the loop: the buffers stay where they are for the whole run.
   statement_boundary(170);
   bind_layout(SOURCE_FILE, old_record, OLD_MARRIAGE_LAYOUT);
@@ -94,7 +88,7 @@ void run_marriage_conversion() {
   // counter stops growing) still end: the read of record 2^25 stops the run with error
   // 63, long before the counter itself could overflow.
   statement_boundary(190);
-  begin_conversion(record_count, record_file_name(TARGET_FILE), NEW_MARRIAGE_RECORD_LENGTH);
+  begin_conversion(record_count, record_file_name(TARGET_FILE), program.new_record.length);
   std::int32_t record_number = 1;
 
   statement_boundary(200);
@@ -113,7 +107,7 @@ void run_marriage_conversion() {
     statement_boundary(260);
     move_cursor(16, 12);
     statement_boundary(270);
-    write_text(LENGTH_LABEL);
+    write_text(program.length_label);
     statement_boundary(280);
     end_line();
     statement_boundary(290);

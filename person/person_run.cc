@@ -8,6 +8,7 @@
 #include "console/title_screen.h"
 #include "errors/failures.h"
 #include "frame/frame.h"
+#include "person/person_description.h"
 #include "person/person_record.h"
 #include "records/record_file.h"
 #include "run/run_progress.h"
@@ -16,13 +17,6 @@
 
 namespace {
 
-constexpr TextView TITLE = "[  PERSON CONVERSION PROGRAM  ]";
-constexpr TextView NAME_PROMPT = "ENTER TARGET FILE NAME : ";
-constexpr TextView COUNT_PROMPT = "ENTER NUMBER OF RECORDS IN PERSFILE : ";
-constexpr ShownText RECORD_LABEL{"CONVERTING RECORD NO.: "};
-constexpr ShownText LENGTH_LABEL{"FILE LENGTH"};
-constexpr TextView SOURCE_FILE_NAME = "persfile";
-constexpr TextView TARGET_EXTENSION = ".PER";
 constexpr int TARGET_NAME_KEPT = 8;  // typed characters kept before the extension
 
 constexpr int SOURCE_FILE = 1;
@@ -41,6 +35,7 @@ constexpr int ALL_MODE_ARGUMENTS =
 // record_written, end_conversion) go with the statements around them: they only store
 // what they are told.
 void run_person_conversion() {
+  const ConverterDescription& program = person_description();
   OldPersonRecord old_record;
   NewPersonRecord new_record;
 
@@ -51,21 +46,21 @@ void run_person_conversion() {
   statement_boundary(30);
   clear_screen();
   statement_boundary(40);
-  show_title_screen(TITLE);
+  show_title_screen(program.title);
   statement_boundary(50);
-  move_cursor(10, 12);
+  move_cursor(program.name_question.row, 12);
   statement_boundary(60);
-  Text typed_name = read_prompted_line(NAME_PROMPT, PROMPT_FLAGS);
+  Text typed_name = read_prompted_line(program.name_question.prompt, PROMPT_FLAGS);
   statement_boundary(70);
-  Text target_file_name = concat_text(left_text(typed_name, TARGET_NAME_KEPT), TARGET_EXTENSION);
+  Text target_file_name = concat_text(left_text(typed_name, TARGET_NAME_KEPT), program.extension);
   statement_boundary(80);
-  move_cursor(11, 12);
+  move_cursor(program.count_question.row, 12);
   statement_boundary(90);
-  Text count_line = read_prompted_line(COUNT_PROMPT, PROMPT_FLAGS);
+  Text count_line = read_prompted_line(program.count_question.prompt, PROMPT_FLAGS);
   statement_boundary(100);
   move_cursor(12, 12);
   statement_boundary(110);
-  write_text(RECORD_LABEL);
+  write_text(program.record_label);
   statement_boundary(120);
   end_line();
   statement_boundary(130);
@@ -77,17 +72,17 @@ void run_person_conversion() {
   // zero bytes would pass a failure off as a success and leave two stray files behind.
   // It is only read, so a read-only copy serves.
   statement_boundary(150);
-  open_record_file(SOURCE_FILE_NAME, "R", SOURCE_FILE, OLD_PERSON_RECORD_LENGTH,
+  open_record_file(program.old_file, "R", SOURCE_FILE, program.old_record.length,
                    FileAccess::READ_ONLY);
   statement_boundary(160);
-  open_record_file(target_file_name, "R", TARGET_FILE, NEW_PERSON_RECORD_LENGTH);
+  open_record_file(target_file_name, "R", TARGET_FILE, program.new_record.length);
   // Binding once before the loop: the buffers stay where they are for the whole run.
   statement_boundary(170);
   bind_layout(SOURCE_FILE, old_record, OLD_PERSON_LAYOUT);
   statement_boundary(180);
   bind_layout(TARGET_FILE, new_record, NEW_PERSON_LAYOUT);
   statement_boundary(190);
-  begin_conversion(record_count, record_file_name(TARGET_FILE), NEW_PERSON_RECORD_LENGTH);
+  begin_conversion(record_count, record_file_name(TARGET_FILE), program.new_record.length);
   float record_number = 1;
 
   statement_boundary(200);
@@ -108,7 +103,7 @@ void run_person_conversion() {
     statement_boundary(260);
     move_cursor(16, 14);
     statement_boundary(270);
-    write_text(LENGTH_LABEL);
+    write_text(program.length_label);
     statement_boundary(280);
     write_number(file_length(TARGET_FILE));
     statement_boundary(290);

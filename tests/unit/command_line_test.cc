@@ -15,8 +15,22 @@
 
 namespace {
 
-const ProgramInfo INFO = {"person_convert", "converts persfile into NAME.PER", "persfile", ".PER",
-                          "  ENTER TARGET FILE NAME :  the new file's name\n"};
+constexpr RecordLayout OLD_RECORD{"Old", 256, {}};
+constexpr RecordLayout NEW_RECORD{"New", 150, {}};
+const ConverterDescription PROGRAM = {
+    .name = "person_convert",
+    .records = "person",
+    .old_file = "persfile",
+    .extension = ".PER",
+    .old_record = OLD_RECORD,
+    .new_record = NEW_RECORD,
+    .title = "[ TITLE ]",
+    .name_question = {10, "ENTER TARGET FILE NAME : "},
+    .count_question = {11, "COUNT :"},
+    .record_label = ShownText{"RECORD"},
+    .length_label = ShownText{"LENGTH"},
+    .name_help = "the new file's name",
+};
 
 struct Outcome {
   std::optional<int> status;
@@ -31,7 +45,7 @@ Outcome handle(std::vector<std::string> arguments) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   Outcome outcome;
-  outcome.status = handle_command_line(static_cast<int>(arguments.size()), argv.data(), INFO);
+  outcome.status = handle_command_line(static_cast<int>(arguments.size()), argv.data(), PROGRAM);
   outcome.out = testing::internal::GetCapturedStdout();
   outcome.err = testing::internal::GetCapturedStderr();
   return outcome;
@@ -51,14 +65,21 @@ TEST(CommandLine, HelpPrintsUsageThenSummaryToStandardOutput) {
   Outcome outcome = handle({"person_convert", "--help"});
   ASSERT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
+  // The summary, from the records and their lengths, broken at blanks to fit 80 columns.
   EXPECT_EQ(outcome.out.rfind("Usage: person_convert [--help | --version]\n"
-                              "Converts persfile into NAME.PER\n\n",
+                              "Convert the old person file \"persfile\" (256-byte records) into "
+                              "a new person\nfile (150-byte records)\n\n",
                               0),
             0u)
       << outcome.out;
   EXPECT_NE(outcome.out.find("person_convert(1)"), std::string::npos);
-  // The program's own questions and files, the files lined up in one column.
-  EXPECT_NE(outcome.out.find("screen:\n  ENTER TARGET FILE NAME :  the new file's name\nIt then"),
+  // The program's own questions and files, each lined up in one column, a further line of
+  // an explanation indented to it.
+  EXPECT_NE(outcome.out.find("screen:\n"
+                             "  ENTER TARGET FILE NAME :  the new file's name\n"
+                             "  COUNT :                   how many records to convert; 0, an\n"
+                             "                            empty line or letters end at once\n"
+                             "It then"),
             std::string::npos)
       << outcome.out;
   EXPECT_NE(outcome.out.find("\n  persfile (PERSFILE)  read; missing: error 53, no file"),
@@ -67,25 +88,6 @@ TEST(CommandLine, HelpPrintsUsageThenSummaryToStandardOutput) {
   EXPECT_NE(outcome.out.find("\n  NAME.PER             records 1 to the count"), std::string::npos)
       << outcome.out;
   EXPECT_NE(outcome.out.find("| person_convert >screen.txt\n"), std::string::npos) << outcome.out;
-}
-
-TEST(CommandLine, LongSummaryIsBrokenAtBlanksToFitEightyColumns) {
-  ProgramInfo info = INFO;
-  info.summary =
-      "convert the old person file \"persfile\" (256-byte records) into a new person file "
-      "(150-byte records)";
-  testing::internal::CaptureStdout();
-  char name[] = "person_convert";
-  char help[] = "--help";
-  char* argv[] = {name, help, nullptr};
-  EXPECT_EQ(handle_command_line(2, argv, info), 0);
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.rfind("Usage: person_convert [--help | --version]\n"
-                      "Convert the old person file \"persfile\" (256-byte records) into a new "
-                      "person\nfile (150-byte records)\n",
-                      0),
-            0u)
-      << out;
 }
 
 TEST(CommandLine, VersionPrintsNameAndVersion) {
