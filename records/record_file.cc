@@ -266,8 +266,9 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
   // would leave a mixture of both. Access denied (75): the file is there and could be
   // written, but not now, as the system's own EACCES for a lock says; the medium is not
   // write-protected (70) and nothing was opened twice (55). A file system without locks
-  // does not stop the run.
-  if (access == FileAccess::READ_WRITE && lock_file(file->handle) == FileLock::HELD_ELSEWHERE) {
+  // does not stop the run. A device is not locked: /dev/null is every program's at once.
+  if (access == FileAccess::READ_WRITE && opened.regular &&
+      lock_file(file->handle) == FileLock::HELD_ELSEWHERE) {
     undo_open(*file);
     report_file_error(ERROR_ACCESS_DENIED, FileOperation::OPEN, file->name, 0, LOCKED);
   }

@@ -11,7 +11,8 @@ void prepare_standard_streams() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     // The lowest free descriptor is this one: those below it are open.
-    int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    // O_NOCTTY as for every file the programs open: no open takes a controlling terminal.
+    int opened = open("/dev/null", (fd == 0 ? O_RDONLY : O_WRONLY) | O_NOCTTY);
     if (opened >= 0 && opened != fd) {
       dup2(opened, fd);
       close(opened);

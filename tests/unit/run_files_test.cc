@@ -267,6 +267,25 @@ TEST(RunFiles, ATargetThatAnotherRunIsWritingIsRefused) {
   }
 }
 
+// A device is every program's at once: a target that is one is not locked, so a lock
+// someone else holds on it stops no run.
+TEST(RunFiles, ATargetThatIsADeviceIsNotLocked) {
+  TempDir dir;
+  int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
+  ASSERT_GE(null_device, 0);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(null_device, F_OFD_SETLK, &whole), 0);
+  const Program& program = PROGRAMS[0];
+  write_file_bytes(program.source, std::string(program.old_length, ' '));
+  ASSERT_EQ(symlink("/dev/null", "NULL.PER"), 0);
+  Ending ending = run_program(program, {"NULL", "1"});
+  close(null_device);
+  EXPECT_EQ(ending.status, EXIT_STATUS_NORMAL);
+  EXPECT_EQ(ending.error_line, "");
+}
+
 // A file system that keeps no locks, or has none left, does not stop the run.
 TEST(RunFiles, ATargetThatCannotBeLockedIsConvertedAllTheSame) {
   for (int system_error : {ENOLCK, EOPNOTSUPP, EINVAL}) {
