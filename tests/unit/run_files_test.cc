@@ -223,6 +223,16 @@ pid_t start_in_background(const char* path, const std::string& input) {
   return child;
 }
 
+// Ends the background run if a test stops before it has waited for it.
+struct BackgroundRun {
+  pid_t pid;
+  ~BackgroundRun() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+};
+
 bool has_bytes_within(const std::string& path, std::chrono::seconds limit) {
   auto deadline = std::chrono::steady_clock::now() + limit;
   struct stat status {};
@@ -242,7 +252,8 @@ TEST(RunFiles, ATargetThatAnotherRunIsWritingIsRefused) {
     TempDir dir;
     write_file_bytes(program.source, "");
     std::string target = std::string("SAME") + program.extension;
-    pid_t first = start_in_background(program.path, "SAME\n1000000\n");
+    BackgroundRun background{start_in_background(program.path, "SAME\n1000000\n")};
+    const pid_t first = background.pid;
     ASSERT_GT(first, 0);
     ASSERT_TRUE(has_bytes_within(target, std::chrono::seconds(30)));
     kill(first, SIGSTOP);
@@ -262,6 +273,7 @@ TEST(RunFiles, ATargetThatAnotherRunIsWritingIsRefused) {
     kill(first, SIGTERM);
     kill(first, SIGCONT);
     ASSERT_EQ(waitpid(first, &wait_status, 0), first);
+    background.pid = 0;
     EXPECT_EQ(WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, 143);
     EXPECT_EQ(run_process({program.path}, "SAME\n3\n").status, 0);
   }
