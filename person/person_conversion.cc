@@ -31,8 +31,8 @@ void store_date(MappedField& field, const MappedField& date_text, int start_item
   store_int32(field, date_number);
 }
 
-double stripped_length(const MappedField& text) {
-  return static_cast<double>(strip_trailing_spaces(field_text(text)).size());
+int stripped_length(const MappedField& text) {
+  return static_cast<int>(strip_trailing_spaces(field_text(text)).size());
 }
 
 }  // namespace

@@ -13,5 +13,8 @@ float number_floor(const MappedField& number);
 // byte first; no variable holds the encoded bytes as a text.
 void store_int16(MappedField& field, double value);
 
+// store_int16 of a whole number (a length, a constant), without the rounding.
+void store_int16(MappedField& field, int value);
+
 // The 32-bit integer stored low byte first.
 void store_int32(MappedField& field, std::int32_t value);
