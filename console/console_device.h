@@ -85,8 +85,9 @@ inline ChangeNotice change_notice;
 // Safe in a signal handler: the device hears of the next screen change.
 inline void notice_next_change() { change_notice.signalled = 1; }
 
-// Tells the device of a change now, and takes the count of changes it asks to skip.
-void tell_device_of_change(const TextScreen& screen);
+// Tells the device of a change now, and takes the count of changes it asks to skip. Kept
+// out of the writes that call it: most of their changes never get here.
+[[gnu::noinline]] void tell_device_of_change(const TextScreen& screen);
 
 // The screen has changed: inline, since the record loop changes it several times a
 // record and most changes cost only the count.

@@ -29,7 +29,8 @@ void blank_row(TextScreen& s, int row) {
             ScreenCell{BLANK, s.current_attribute});
 }
 
-void scroll_up(TextScreen& s) {
+// Out of line: the writes of the record loop never scroll, and should not pay for it.
+[[gnu::noinline]] void scroll_up(TextScreen& s) {
   std::copy(&s.cells[1][0], &s.cells[SCROLL_AREA_LAST_ROW][0], &s.cells[0][0]);
   blank_row(s, SCROLL_AREA_LAST_ROW);
 }
