@@ -12,16 +12,13 @@
 namespace {
 
 constexpr int MONTH_COUNT = 12;
-constexpr std::size_t MONTH_TEXT_LENGTH = 3;
+constexpr std::size_t MONTH_TEXT_LENGTH = SHORT_TEXT_LENGTH;
 
 // The month number of the folded month text: up to twelve items read from the start
 // item, the first equal one giving its place; the read position ends after it.
 int month_number(TextView month_text, ConstantList& constants, int start_item) {
   restore_constants(constants, start_item);
-  for (int k = 1; k <= MONTH_COUNT; ++k) {
-    if (compare_text(next_constant(constants), month_text) == 0) return k;
-  }
-  return 0;
+  return find_short_constant(constants, month_text, MONTH_COUNT);
 }
 
 // The value of a day or year text of plain digits, or -1 for one that holds anything

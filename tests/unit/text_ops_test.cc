@@ -6,8 +6,10 @@
 
 #include <array>
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/thrown.h"
 #include "values/constant_list.h"
@@ -139,6 +141,48 @@ TEST(TextOps, ReadingPastTheLastConstantIsError4) {
               read_constant(list);
             }),
             4);
+}
+
+// find_short_constant reads the list as a loop of next_constant and comparisons would:
+// the same place, the same read position after it and error 4 where that loop runs out,
+// over lists with repeated, empty and longer items and starts on either side of them.
+TEST(TextOps, FindShortConstantIsTheLoopOfReadsAndComparisons) {
+  std::mt19937 random(5);
+  const std::string letters = "ab\xe9";
+  auto random_text = [&](std::size_t most) {
+    std::string text(random() % (most + 1), ' ');
+    for (char& c : text) c = letters[random() % letters.size()];
+    return text;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> texts(random() % 16);
+    for (std::string& text : texts) text = random_text(4);
+    std::vector<std::string_view> items(texts.begin(), texts.end());
+    const std::string wanted = random_text(3);
+    const int start = static_cast<int>(random() % 20) - 2;
+    const int count = 1 + static_cast<int>(random() % 12);
+
+    ConstantList looped{items};
+    int looped_place = 0;
+    int looped_error = raised_error([&] {
+      restore_constants(looped, start);
+      for (int place = 1; place <= count && looped_place == 0; ++place) {
+        if (compare_text(next_constant(looped), wanted) == 0) looped_place = place;
+      }
+    });
+    ConstantList found{items};
+    int found_place = 0;
+    int found_error = raised_error([&] {
+      restore_constants(found, start);
+      found_place = find_short_constant(found, wanted, count);
+    });
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    ASSERT_EQ(found_error, looped_error);
+    if (found_error == 0) {
+      ASSERT_EQ(found_place, looped_place);
+    }
+    ASSERT_EQ(found.read_position, looped.read_position);
+  }
 }
 
 }  // namespace
