@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,25 +28,6 @@ constexpr std::size_t HELP_WIDTH = 79;
 constexpr std::string_view COUNT_HELP =
     "how many records to convert; 0, an\n"
     "empty line or letters end at once";
-
-// A line of the help, broken at blanks so that it fits an 80-column terminal.
-std::string wrapped(std::string line) {
-  std::string text;
-  while (line.size() > HELP_WIDTH) {
-    std::size_t blank = line.rfind(' ', HELP_WIDTH);
-    if (blank == std::string::npos || blank == 0) break;
-    text += line.substr(0, blank) + "\n";
-    line.erase(0, blank + 1);
-  }
-  return text + line + "\n";
-}
-
-std::string upper_case(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 // "  LABEL" and its explanation in `column`, each further line of it ("\n" between them)
 // indented to that column.
@@ -129,6 +111,35 @@ int refuse_argument(const ConverterDescription& program, std::string_view argume
 }
 
 }  // namespace
+
+std::string wrapped(std::string_view text, std::size_t indent) {
+  std::string lines;
+  std::string line(text);
+  while (line.size() > HELP_WIDTH) {
+    std::size_t blank = line.rfind(' ', HELP_WIDTH);
+    if (blank == std::string::npos || blank == 0 || blank < indent) break;
+    lines += line.substr(0, blank) + "\n";
+    line = std::string(indent, ' ') + line.substr(blank + 1);
+  }
+  return lines + line + "\n";
+}
+
+std::string joined(std::span<const std::string> items, std::string_view last) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? last : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+std::string upper_case(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
 
 std::string version_text(const char* name) {
   return std::string(name) + " " + CONVERT_VERSION + "\n";

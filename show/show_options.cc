@@ -24,34 +24,11 @@ std::optional<Value> value_named(const Named<Value> (&names)[N], std::string_vie
   return std::nullopt;
 }
 
-constexpr Named<ShownLayout> LAYOUT_NAMES[] = {
-    {"person-old", ShownLayout::PERSON_OLD},
-    {"person-new", ShownLayout::PERSON_NEW},
-    {"marriage-old", ShownLayout::MARRIAGE_OLD},
-    {"marriage-new", ShownLayout::MARRIAGE_NEW},
-};
-
-constexpr std::string_view LAYOUT_CHOICES = "person-old, person-new, marriage-old or marriage-new";
-
 constexpr Named<OutputForm> FORM_NAMES[] = {
     {"blocks", OutputForm::BLOCKS},
     {"csv", OutputForm::CSV},
     {"jsonl", OutputForm::JSONL},
 };
-
-char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equal_folded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (folded(a[i]) != folded(b[i])) return false;
-  }
-  return true;
-}
-
-bool ends_folded(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && equal_folded(text.substr(text.size() - end.size()), end);
-}
 
 // A whole number of decimal digits only: no sign, no blanks, nothing after it.
 std::optional<std::uint64_t> whole_number(std::string_view text) {
@@ -91,12 +68,11 @@ struct Parser {
   }
 
   bool take_layout(std::string_view value) {
-    std::optional<ShownLayout> layout = layout_of_name(value);
-    if (!layout) {
-      return refuse("unknown layout " + quoted(value) + "; the layouts are " +
-                    std::string(LAYOUT_CHOICES));
+    const ShownLayout* layout = layout_of_name(value);
+    if (layout == nullptr) {
+      return refuse("unknown layout " + quoted(value) + "; the layouts are " + layout_choices());
     }
-    result.options.layout = *layout;
+    result.options.layout = layout;
     layout_given = true;
     return true;
   }
@@ -171,13 +147,13 @@ struct Parser {
     }
     result.options.file = *file;
     if (layout_given) return;
-    std::optional<ShownLayout> layout = layout_of_file_name(*file);
-    if (!layout) {
+    const ShownLayout* layout = layout_of_file_name(*file);
+    if (layout == nullptr) {
       refuse("cannot tell the layout of " + quoted(*file) + " from its name; give --layout " +
-             std::string(LAYOUT_CHOICES));
+             layout_choices());
       return;
     }
-    result.options.layout = *layout;
+    result.options.layout = layout;
   }
 
   CommandLine parse() {
@@ -208,25 +184,4 @@ CommandLine parse_show_command_line(std::span<const std::string_view> arguments)
   Parser parser;
   parser.arguments = arguments;
   return parser.parse();
-}
-
-std::string_view layout_name(ShownLayout layout) {
-  for (const Named<ShownLayout>& entry : LAYOUT_NAMES) {
-    if (entry.value == layout) return entry.name;
-  }
-  return "";
-}
-
-std::optional<ShownLayout> layout_of_name(std::string_view name) {
-  return value_named(LAYOUT_NAMES, name);
-}
-
-std::optional<ShownLayout> layout_of_file_name(std::string_view path) {
-  std::size_t slash = path.rfind('/');
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  if (equal_folded(name, "PERSFILE")) return ShownLayout::PERSON_OLD;
-  if (equal_folded(name, "MARRFILE")) return ShownLayout::MARRIAGE_OLD;
-  if (ends_folded(name, ".PER")) return ShownLayout::PERSON_NEW;
-  if (ends_folded(name, ".MAR")) return ShownLayout::MARRIAGE_NEW;
-  return std::nullopt;
 }

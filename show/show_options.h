@@ -8,12 +8,13 @@
 #include <string>
 #include <string_view>
 
-enum class ShownLayout { PERSON_OLD, PERSON_NEW, MARRIAGE_OLD, MARRIAGE_NEW };
+#include "show/shown_layout.h"
+
 enum class OutputForm { BLOCKS, CSV, JSONL };
 
 struct ShowOptions {
   std::string file;
-  ShownLayout layout = ShownLayout::PERSON_OLD;
+  const ShownLayout* layout = nullptr;  // given or known from the file's name for a RUN
   OutputForm form = OutputForm::BLOCKS;
   std::uint64_t from = 1;              // the first record shown, counting from 1
   std::optional<std::uint64_t> count;  // how many at most; all to the end without it
@@ -30,10 +31,3 @@ struct CommandLine {
 
 // The arguments after the program's name.
 CommandLine parse_show_command_line(std::span<const std::string_view> arguments);
-
-// The layout's name on the command line ("person-old"), and back.
-std::string_view layout_name(ShownLayout layout);
-std::optional<ShownLayout> layout_of_name(std::string_view name);
-
-// The layout a file name says: PERSFILE, MARRFILE, *.PER and *.MAR, in any case.
-std::optional<ShownLayout> layout_of_file_name(std::string_view path);

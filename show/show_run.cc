@@ -73,10 +73,10 @@ void append_record(std::string& out, RecordForm& shape, std::uint64_t number) {
 
 // The summary in the same form as the records: a block of lines, a CSV header and row,
 // or one JSON object.
-void append_summary(std::string& out, OutputForm form, ShownLayout layout,
+void append_summary(std::string& out, OutputForm form, const ShownLayout& layout,
                     std::size_t record_length, const RecordSource& source) {
   constexpr std::string_view NAMES[] = {"layout", "record_length", "records", "partial_bytes"};
-  const FieldValue values[] = {{false, std::string(layout_name(layout))},
+  const FieldValue values[] = {{false, layout.name},
                                {true, decimal(record_length)},
                                {true, decimal(source.records)},
                                {true, decimal(source.partial_bytes)}};
@@ -143,7 +143,7 @@ bool report_output(const OutputStream& out) {
 }  // namespace
 
 int run_show_records(const ShowOptions& options) {
-  const RecordLayout& layout = record_layout_of(options.layout);
+  const RecordLayout& layout = *options.layout->record;
   auto record_length = static_cast<std::size_t>(layout.length);
   RecordSource source = open_record_source(options.file, record_length);
   if (source.file == nullptr) {
@@ -155,7 +155,7 @@ int run_show_records(const ShowOptions& options) {
     while (next_record(source)) {
     }
     if (source.error == 0) {
-      append_summary(out.buffer, options.form, options.layout, record_length, source);
+      append_summary(out.buffer, options.form, *options.layout, record_length, source);
     }
   } else {
     show_records(options, layout, source, out);

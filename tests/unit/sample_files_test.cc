@@ -147,6 +147,44 @@ bool fits_16_bits(float value) {
   return floor >= -32768 && floor <= 32767;
 }
 
+// A converter added to the list without a filler of its own still gets sample records:
+// each field holds what its kind holds, the first number counts the records.
+TEST(SampleRecords, AnOldRecordWithoutAFillerOfItsOwnIsFilledByItsFieldsKinds) {
+  static constexpr FieldPlace FIELDS[] = {
+      {"o01_text", 0, 10, FieldKind::TEXT},         {"o02_number", 10, 5, FieldKind::MBF_NUMBER},
+      {"o03_date", 15, 11, FieldKind::DATE_TEXT},   {"o04", 26, 4, FieldKind::NOT_READ},
+      {"o05_number", 30, 5, FieldKind::MBF_NUMBER}, {"o06", 35, 2, FieldKind::INT16}};
+  static constexpr RecordLayout OLD{"Old", 40, FIELDS};
+  const ConverterDescription program{.name = "birth_convert",
+                                     .records = "birth",
+                                     .old_file = "birthfil",
+                                     .extension = ".BIR",
+                                     .old_record = OLD,
+                                     .new_record = OLD,
+                                     .title = "",
+                                     .name_question = {9, ""},
+                                     .count_question = {10, ""},
+                                     .record_label = ShownText{""},
+                                     .length_label = ShownText{""},
+                                     .name_help = ""};
+  SampleRandom random = seed_random(3);
+  for (std::uint32_t number : {1u, 2u, 32001u}) {
+    std::vector<std::uint8_t> bytes(40, 0);
+    fill_old_record(program, random, number, bytes);
+    std::string record(bytes.begin(), bytes.end());
+    SCOPED_TRACE(number);
+    EXPECT_NE(record[0], ' ');
+    EXPECT_EQ(decode_mbf_single(record.substr(10, 4)),
+              static_cast<float>((number - 1) % 32000 + 1));
+    EXPECT_TRUE(is_old_date(record.substr(15, 11))) << record.substr(15, 11);
+    EXPECT_EQ(record.substr(26, 4), "    ");
+    EXPECT_GE(decode_mbf_single(record.substr(30, 4)), 1.0f);
+    EXPECT_LT(static_cast<std::uint8_t>(record[35]) + 256 * static_cast<std::uint8_t>(record[36]),
+              32768);
+    EXPECT_EQ(record.substr(37), "   ");
+  }
+}
+
 TEST_F(SampleFiles, RecordsHaveTheOldLayouts) {
   const int records = 2000;
   write(options(records, 1));

@@ -13,26 +13,29 @@ CommandLine parse(std::vector<std::string_view> arguments) {
   return parse_show_command_line(arguments);
 }
 
+// The layout's --layout name, "none" for none.
+std::string name_of(const ShownLayout* layout) { return layout ? layout->name : "none"; }
+
 TEST(ShowOptions, LayoutsAreKnownFromTheFileNameInAnyCase) {
   struct Case {
     std::string_view name;
-    std::optional<ShownLayout> layout;
+    std::string layout;
   } cases[] = {
-      {"PERSFILE", ShownLayout::PERSON_OLD},
-      {"data/persfile", ShownLayout::PERSON_OLD},
-      {"MarrFile", ShownLayout::MARRIAGE_OLD},
-      {"NEWDATA.PER", ShownLayout::PERSON_NEW},
-      {"/tmp/x/newdata.per", ShownLayout::PERSON_NEW},
-      {".PER", ShownLayout::PERSON_NEW},
-      {"NEWDATA.Mar", ShownLayout::MARRIAGE_NEW},
-      {"PERSFILE.bak", std::nullopt},
-      {"PERSFILE/", std::nullopt},
-      {"OLDPERSFILE", std::nullopt},
-      {"NEWDATA.PERS", std::nullopt},
-      {"PER", std::nullopt},
-      {"PERSFILE.PER/x", std::nullopt},
+      {"PERSFILE", "person-old"},
+      {"data/persfile", "person-old"},
+      {"MarrFile", "marriage-old"},
+      {"NEWDATA.PER", "person-new"},
+      {"/tmp/x/newdata.per", "person-new"},
+      {".PER", "person-new"},
+      {"NEWDATA.Mar", "marriage-new"},
+      {"PERSFILE.bak", "none"},
+      {"PERSFILE/", "none"},
+      {"OLDPERSFILE", "none"},
+      {"NEWDATA.PERS", "none"},
+      {"PER", "none"},
+      {"PERSFILE.PER/x", "none"},
   };
-  for (const Case& c : cases) EXPECT_EQ(layout_of_file_name(c.name), c.layout) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(name_of(layout_of_file_name(c.name)), c.layout) << c.name;
 }
 
 TEST(ShowOptions, OptionsTakeTheirValueAfterABlankOrAnEqualsSign) {
@@ -40,7 +43,7 @@ TEST(ShowOptions, OptionsTakeTheirValueAfterABlankOrAnEqualsSign) {
                                "0", "--summary", "any.bin"});
   ASSERT_EQ(command.action, CommandAction::RUN) << command.refusal;
   EXPECT_EQ(command.options.file, "any.bin");
-  EXPECT_EQ(command.options.layout, ShownLayout::MARRIAGE_NEW);
+  EXPECT_EQ(name_of(command.options.layout), "marriage-new");
   EXPECT_EQ(command.options.form, OutputForm::CSV);
   EXPECT_EQ(command.options.from, 3u);
   EXPECT_EQ(command.options.count, 0u);
@@ -48,7 +51,7 @@ TEST(ShowOptions, OptionsTakeTheirValueAfterABlankOrAnEqualsSign) {
 
   CommandLine plain = parse({"NEW.PER"});
   ASSERT_EQ(plain.action, CommandAction::RUN);
-  EXPECT_EQ(plain.options.layout, ShownLayout::PERSON_NEW);
+  EXPECT_EQ(name_of(plain.options.layout), "person-new");
   EXPECT_EQ(plain.options.form, OutputForm::BLOCKS);
   EXPECT_EQ(plain.options.from, 1u);
   EXPECT_FALSE(plain.options.count.has_value());
@@ -58,7 +61,7 @@ TEST(ShowOptions, OptionsTakeTheirValueAfterABlankOrAnEqualsSign) {
   CommandLine dashed = parse({"--layout=person-old", "--format", "jsonl", "--", "-x.MAR"});
   ASSERT_EQ(dashed.action, CommandAction::RUN) << dashed.refusal;
   EXPECT_EQ(dashed.options.file, "-x.MAR");
-  EXPECT_EQ(dashed.options.layout, ShownLayout::PERSON_OLD);
+  EXPECT_EQ(name_of(dashed.options.layout), "person-old");
   EXPECT_EQ(dashed.options.form, OutputForm::JSONL);
   EXPECT_EQ(parse({"--from", "18446744073709551615", "PERSFILE"}).options.from,
             18446744073709551615u);

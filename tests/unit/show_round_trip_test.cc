@@ -138,12 +138,12 @@ void expect_read_back(const FieldPlace& field, const FieldValue& value, const Wr
 }
 
 TEST(ShowRoundTrip, RandomRecordsOfEveryLayoutReadBackEqual) {
-  for (ShownLayout shown : {ShownLayout::PERSON_OLD, ShownLayout::PERSON_NEW,
-                            ShownLayout::MARRIAGE_OLD, ShownLayout::MARRIAGE_NEW}) {
-    SCOPED_TRACE(std::string(layout_name(shown)));
-    const RecordLayout& layout = record_layout_of(shown);
+  std::span<const ShownLayout> shown = shown_layouts();
+  for (std::size_t n = 0; n < shown.size(); ++n) {
+    SCOPED_TRACE(shown[n].name);
+    const RecordLayout& layout = *shown[n].record;
     TempDir dir;
-    SampleRandom random = seed_random(static_cast<std::uint64_t>(shown) + 16);
+    SampleRandom random = seed_random(n + 16);
     std::vector<std::vector<Written>> written(RECORDS);
     std::string file;
     for (std::vector<Written>& fields : written) {

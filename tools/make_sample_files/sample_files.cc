@@ -1,25 +1,18 @@
 // make_sample_files: options, the check against overwriting and the buffered writes.
+// Each listed converter has its old file, named by an option after its records
+// (--person FILE), with records filled by sample_records.
 #include "tools/make_sample_files/sample_files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "frame/command_line.h"
+#include "frame/converter_list.h"
 #include "tools/make_sample_files/sample_records.h"
-
-const char SAMPLE_FILES_USAGE[] =
-    "Usage: make_sample_files [OPTION]...\n"
-    "Writes synthetic person and marriage files in the old record layouts.\n"
-    "\n"
-    "  --records N      records in each file (default 1000, at most 16777215)\n"
-    "  --seed S         seed of the generator (default 1); the same seed gives the same files\n"
-    "  --person FILE    name of the person file (default PERSFILE, 256-byte records)\n"
-    "  --marriage FILE  name of the marriage file (default MARRFILE, 128-byte records)\n"
-    "  --directory DIR  where the files are written (default: the current directory)\n"
-    "  --force          replace files that exist (without it nothing is overwritten)\n"
-    "  --help           show this text\n";
 
 namespace {
 
@@ -29,6 +22,25 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// "--person": the option that names the old file of `program`.
+std::string file_option(const ConverterDescription& program) {
+  return "--" + std::string(program.records);
+}
+
+// The converter whose file `option` names; nullptr for any other option.
+const ConverterDescription* program_named_by(const std::string& option) {
+  for (const ConverterDescription* program : listed_converters()) {
+    if (option == file_option(*program)) return program;
+  }
+  return nullptr;
+}
+
+std::size_t list_index(const ConverterDescription* program) {
+  std::span<const ConverterDescription* const> listed = listed_converters();
+  return static_cast<std::size_t>(std::find(listed.begin(), listed.end(), program) -
+                                  listed.begin());
+}
 
 template <typename Number>
 bool parse_whole(const std::string& text, Number& value) {
@@ -53,10 +65,8 @@ bool take_option(const std::string& option, const std::string& value, SampleOpti
       error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + value + "'";
       return false;
     }
-  } else if (option == "--person") {
-    options.person_name = value;
-  } else if (option == "--marriage") {
-    options.marriage_name = value;
+  } else if (const ConverterDescription* program = program_named_by(option)) {
+    options.file_names[list_index(program)] = value;
   } else {
     options.directory = value;
   }
@@ -64,36 +74,41 @@ bool take_option(const std::string& option, const std::string& value, SampleOpti
 }
 
 bool takes_value(const std::string& option) {
-  return option == "--records" || option == "--seed" || option == "--person" ||
-         option == "--marriage" || option == "--directory";
+  return option == "--records" || option == "--seed" || option == "--directory" ||
+         program_named_by(option) != nullptr;
 }
 
 std::filesystem::path path_of(const SampleOptions& options, const std::string& name) {
   return std::filesystem::path(options.directory) / name;
 }
 
-template <int RECORD_LENGTH, typename Fill>
+// The file's own stream of numbers, from the old file's name in capitals ("PERSFILE" as
+// eight bytes): a file does not change when only another file's layout does.
+std::uint64_t stream_of(const ConverterDescription& program) {
+  std::uint64_t stream = 0;
+  for (char c : upper_case(program.old_file)) stream = stream << 8 | static_cast<std::uint8_t>(c);
+  return stream;
+}
+
 bool write_records(const std::filesystem::path& path, const SampleOptions& options,
-                   std::uint64_t stream, Fill fill, std::string& error) {
+                   const ConverterDescription& program, std::string& error) {
   // "x" refuses a file that appeared since the check, so nothing is overwritten by a race.
   FileHandle file(std::fopen(path.c_str(), options.force ? "wb" : "wbx"));
   if (!file) {
     error = "cannot create " + path.string();
     return false;
   }
-  // Each file has its own stream of numbers, so the person file does not change when
-  // only the marriage layout does.
-  SampleRandom random = seed_random(options.seed ^ stream);
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(RECORD_LENGTH) * RECORDS_PER_WRITE);
+  SampleRandom random = seed_random(options.seed ^ stream_of(program));
+  auto record_length = static_cast<std::size_t>(program.old_record.length);
+  std::vector<std::uint8_t> buffer(record_length * RECORDS_PER_WRITE);
   std::uint32_t number = 1;
   while (number <= options.records) {
     std::uint32_t batch = std::min(RECORDS_PER_WRITE, options.records - number + 1);
     for (std::uint32_t i = 0; i < batch; ++i) {
-      std::span<std::uint8_t, RECORD_LENGTH> record(buffer.data() + i * RECORD_LENGTH,
-                                                    RECORD_LENGTH);
-      fill(random, number + i, record);
+      std::span<std::uint8_t> record(buffer.data() + i * record_length, record_length);
+      fill_old_record(program, random, number + i, record);
     }
-    std::size_t bytes = static_cast<std::size_t>(batch) * RECORD_LENGTH;
+    std::size_t bytes = batch * record_length;
     if (std::fwrite(buffer.data(), 1, bytes, file.get()) != bytes) {
       error = "cannot write " + path.string();
       return false;
@@ -133,14 +148,19 @@ std::optional<SampleOptions> parse_sample_options(const std::vector<std::string>
 }
 
 bool write_sample_files(const SampleOptions& options, std::string& error) {
-  std::filesystem::path person = path_of(options, options.person_name);
-  std::filesystem::path marriage = path_of(options, options.marriage_name);
-  if (person == marriage) {
-    error = "the person and the marriage file cannot both be " + person.string();
-    return false;
+  std::span<const ConverterDescription* const> programs = listed_converters();
+  std::vector<std::filesystem::path> paths;
+  for (const std::string& name : options.file_names) paths.push_back(path_of(options, name));
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    for (std::size_t j = i + 1; j < paths.size(); ++j) {
+      if (paths[i] != paths[j]) continue;
+      error = "the " + std::string(programs[i]->records) + " and the " +
+              std::string(programs[j]->records) + " file cannot both be " + paths[i].string();
+      return false;
+    }
   }
   if (!options.force) {
-    for (const auto& path : {person, marriage}) {
+    for (const auto& path : paths) {
       std::error_code ignored;
       if (std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) {
         error = path.string() + " exists (use --force to replace it)";
@@ -154,10 +174,43 @@ bool write_sample_files(const SampleOptions& options, std::string& error) {
     error = "cannot create the directory " + options.directory;
     return false;
   }
-  return write_records<OLD_PERSON_RECORD_LENGTH>(person, options, 0x5045525346494C45ULL,
-                                                 fill_person_record, error) &&
-         write_records<OLD_MARRIAGE_RECORD_LENGTH>(marriage, options, 0x4D41525246494C45ULL,
-                                                   fill_marriage_record, error);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (!write_records(paths[i], options, *programs[i], error)) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> default_file_names() {
+  std::vector<std::string> names;
+  for (const ConverterDescription* program : listed_converters()) {
+    names.push_back(upper_case(program->old_file));
+  }
+  return names;
+}
+
+std::string sample_files_usage() {
+  std::vector<std::string> records;
+  std::string file_options;
+  for (const ConverterDescription* program : listed_converters()) {
+    records.emplace_back(program->records);
+    std::string option = file_option(*program) + " FILE";
+    file_options += "  " + option + std::string(std::max<std::size_t>(17 - option.size(), 1), ' ') +
+                    "name of the " + records.back() + " file (default " +
+                    upper_case(program->old_file) + ", " +
+                    std::to_string(program->old_record.length) + "-byte records)\n";
+  }
+  return "Usage: make_sample_files [OPTION]...\n"
+         "Writes synthetic " +
+         joined(records, " and ") +
+         " files in the old record layouts.\n"
+         "\n"
+         "  --records N      records in each file (default 1000, at most 16777215)\n"
+         "  --seed S         seed of the generator (default 1); the same seed gives the same "
+         "files\n" +
+         file_options +
+         "  --directory DIR  where the files are written (default: the current directory)\n"
+         "  --force          replace files that exist (without it nothing is overwritten)\n"
+         "  --help           show this text\n";
 }
 
 int make_sample_files_main(const std::vector<std::string>& arguments) {
@@ -168,15 +221,18 @@ int make_sample_files_main(const std::vector<std::string>& arguments) {
     return 2;
   }
   if (options->help) {
-    std::fputs(SAMPLE_FILES_USAGE, stdout);
+    std::fputs(sample_files_usage().c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (!write_sample_files(*options, error)) {
     std::fprintf(stderr, "make_sample_files: %s\n", error.c_str());
     return 1;
   }
-  std::printf("make_sample_files: %u records each in %s and %s\n", options->records,
-              path_of(*options, options->person_name).c_str(),
-              path_of(*options, options->marriage_name).c_str());
+  std::vector<std::string> paths;
+  for (const std::string& name : options->file_names) {
+    paths.push_back(path_of(*options, name).string());
+  }
+  std::printf("make_sample_files: %u records each in %s\n", options->records,
+              joined(paths, " and ").c_str());
   return 0;
 }

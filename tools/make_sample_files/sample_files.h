@@ -1,4 +1,5 @@
-// make_sample_files: its options and the writing of the two old-format files.
+// make_sample_files: its options and the writing of the old-format files, one for each
+// listed converter.
 #pragma once
 
 #include <cstdint>
@@ -6,11 +7,13 @@
 #include <string>
 #include <vector>
 
+// The old files' own names in capitals, in the order of the list: PERSFILE, MARRFILE.
+std::vector<std::string> default_file_names();
+
 struct SampleOptions {
   std::uint32_t records = 1000;
   std::uint64_t seed = 1;
-  std::string person_name = "PERSFILE";
-  std::string marriage_name = "MARRFILE";
+  std::vector<std::string> file_names = default_file_names();  // one a listed converter
   std::string directory = ".";
   bool force = false;
   bool help = false;
@@ -23,12 +26,13 @@ constexpr std::uint32_t MAX_SAMPLE_RECORDS = 16777215;
 std::optional<SampleOptions> parse_sample_options(const std::vector<std::string>& arguments,
                                                   std::string& error);
 
-// Writes both files; false after writing the reason to `error`. Neither file is written
-// when one of them exists and `force` is not set.
+// Writes every file; false after writing the reason to `error`. No file is written when
+// one of them exists and `force` is not set.
 bool write_sample_files(const SampleOptions& options, std::string& error);
 
 // The whole program: 0 when the files were written or help was shown, 1 when they could
 // not be written, 2 for a bad option.
 int make_sample_files_main(const std::vector<std::string>& arguments);
 
-extern const char SAMPLE_FILES_USAGE[];
+// What --help prints.
+std::string sample_files_usage();

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "marriage/marriage_description.h"
+#include "person/person_description.h"
 #include "tools/make_sample_files/mbf_encode.h"
 
 namespace {
@@ -140,6 +142,47 @@ void put_place_group(SampleRandom& random, std::span<std::uint8_t> record, const
   put_text(record, group.country, pick(random, COUNTRIES));
 }
 
+// A whole number, low byte first, in all the bytes of its field.
+void put_integer(std::span<std::uint8_t> record, const FieldPlace& place, std::uint32_t value) {
+  for (std::uint8_t& byte : bytes_of(record, place)) {
+    byte = static_cast<std::uint8_t>(value);
+    value >>= 8;
+  }
+}
+
+// A record of a layout with no filler of its own: the first number counts the records
+// (below 32768, as a new 2-byte field needs), the other fields hold what their kind holds.
+void fill_by_kinds(const RecordLayout& layout, SampleRandom& random, std::uint32_t record_number,
+                   std::span<std::uint8_t> record) {
+  bool counted = false;
+  int covered = 0;
+  for (const FieldPlace& place : layout.fields) {
+    switch (place.kind) {
+      case FieldKind::MBF_NUMBER:
+        put_number(record, place,
+                   static_cast<float>(counted ? 1 + random_below(random, 9999)
+                                              : (record_number - 1) % 32000 + 1));
+        counted = true;
+        break;
+      case FieldKind::DATE_TEXT:
+        put_random_date(random, record, place, 1850, 150);
+        break;
+      case FieldKind::TEXT:
+        put_text(record, place, pick(random, TOWNS));
+        break;
+      case FieldKind::NOT_READ:
+        put_text(record, place, "");
+        break;
+      case FieldKind::INT16:
+      case FieldKind::INT32:
+        put_integer(record, place, random_below(random, 32000));
+        break;
+    }
+    covered = place.offset + place.width;
+  }
+  put_blank_tail(record, covered);
+}
+
 }  // namespace
 
 void put_date_text(std::span<std::uint8_t, DATE_WIDTH> field, int day, int month, int year,
@@ -207,4 +250,15 @@ void fill_marriage_record(SampleRandom& random, std::uint32_t record_number,
   append_name(witnesses, pick(random, SURNAMES));
   put_text(record, marriage_field(&OldMarriageRecord::o09_text), witnesses);
   put_blank_tail(record, covered_bytes(OLD_MARRIAGE_LAYOUT));
+}
+
+void fill_old_record(const ConverterDescription& program, SampleRandom& random,
+                     std::uint32_t record_number, std::span<std::uint8_t> record) {
+  if (&program == &person_description()) {
+    fill_person_record(random, record_number, record.first<OLD_PERSON_RECORD_LENGTH>());
+  } else if (&program == &marriage_description()) {
+    fill_marriage_record(random, record_number, record.first<OLD_MARRIAGE_RECORD_LENGTH>());
+  } else {
+    fill_by_kinds(program.old_record, random, record_number, record);
+  }
 }
