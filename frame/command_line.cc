@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "errors/failures.h"
+#include "run/run_lines.h"
 
 #ifndef CONVERT_VERSION
 #define CONVERT_VERSION "unknown"
@@ -156,7 +157,10 @@ int print_to_stdout(const char* name, std::string_view text) {
 }
 
 void say_on_stderr(const char* name, std::string_view line) {
-  std::string text = std::string(name) + ": " + std::string(line) + "\n";
+  // The line may repeat what was typed on the command line.
+  std::string text = std::string(name) + ": ";
+  append_escaped(text, line);
+  text += "\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }

@@ -19,7 +19,7 @@ std::optional<int> handle_command_line(int argc, char** argv, const ConverterDes
 // argument that ends the options, the lines of a help, the version line ("show_records 1.0.0"), the
 // printing of help or version (status 0; or, when standard output cannot take it whole, one line
 // "NAME: cannot write to standard output (REASON)" on standard error and status 1) and
-// one line "NAME: LINE" on standard error.
+// one line "NAME: LINE" on standard error, its control bytes written as \xNN.
 constexpr std::string_view END_OF_OPTIONS = "--";
 // `text` as lines of a help, broken at blanks to fit an 80-column terminal; the lines
 // after the first start with `indent` blanks. Each line ends with "\n".

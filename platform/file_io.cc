@@ -147,13 +147,21 @@ FileLock lock_file(int handle) {
   return FileLock::NOT_AVAILABLE;  // ENOLCK, EINVAL, EOPNOTSUPP, ...
 }
 
-FileOutcome read_file_at(int handle, char* buffer, std::size_t length, std::uint64_t position) {
+namespace {
+
+// Reads until `length` bytes have come or the file ends: at `position`, or from where the
+// last read ended when there is none.
+FileOutcome read_until(int handle, char* buffer, std::size_t length,
+                       const std::uint64_t* position) {
   FileOutcome outcome;
   const PlannedFileFault* planned = planned_file_fault(FileCall::READ);
   if (planned != nullptr) length = std::min(length, planned->bytes_moved);
   while (outcome.bytes < length) {
-    ssize_t got = ::pread(handle, buffer + outcome.bytes, length - outcome.bytes,
-                          static_cast<off_t>(position + outcome.bytes));
+    char* into = buffer + outcome.bytes;
+    std::size_t wanted = length - outcome.bytes;
+    ssize_t got = position != nullptr
+                      ? ::pread(handle, into, wanted, static_cast<off_t>(*position + outcome.bytes))
+                      : ::read(handle, into, wanted);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       outcome.status = status_of(errno);
@@ -164,6 +172,16 @@ FileOutcome read_file_at(int handle, char* buffer, std::size_t length, std::uint
   }
   if (planned != nullptr) outcome.status = status_of(planned->system_error);
   return outcome;
+}
+
+}  // namespace
+
+FileOutcome read_file_at(int handle, char* buffer, std::size_t length, std::uint64_t position) {
+  return read_until(handle, buffer, length, &position);
+}
+
+FileOutcome read_file_on(int handle, char* buffer, std::size_t length) {
+  return read_until(handle, buffer, length, nullptr);
 }
 
 FileOutcome write_file_at(int handle, const char* buffer, std::size_t length,

@@ -80,6 +80,8 @@ FileLock lock_file(int handle);
 
 // Reads up to `length` bytes at `position`; fewer only at the end of the file.
 FileOutcome read_file_at(int handle, char* buffer, std::size_t length, std::uint64_t position);
+// The same from where the last read ended, for what has no positions (a pipe, a terminal).
+FileOutcome read_file_on(int handle, char* buffer, std::size_t length);
 
 // Writes all `length` bytes at `position`, or reports the fault and what was stored.
 FileOutcome write_file_at(int handle, const char* buffer, std::size_t length,

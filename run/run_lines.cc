@@ -10,13 +10,6 @@
 
 #include "errors/error_numbers.h"
 
-namespace {
-
-// A duration of `seconds` too long to count down in a line.
-constexpr double LONGEST_TIME_LEFT = 100.0 * 3600.0;
-// Counts up to here are shown digit by digit; a typed count above it only roughly.
-constexpr double LARGEST_EXACT_COUNT = 1e15;
-
 void append_escaped(std::string& out, std::string_view text) {
   for (char c : text) {
     auto code = static_cast<unsigned char>(c);
@@ -29,6 +22,13 @@ void append_escaped(std::string& out, std::string_view text) {
     }
   }
 }
+
+namespace {
+
+// A duration of `seconds` too long to count down in a line.
+constexpr double LONGEST_TIME_LEFT = 100.0 * 3600.0;
+// Counts up to here are shown digit by digit; a typed count above it only roughly.
+constexpr double LARGEST_EXACT_COUNT = 1e15;
 
 void append_name(std::string& out, std::string_view name) {
   if (name.empty()) {

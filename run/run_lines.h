@@ -38,5 +38,9 @@ std::string past_end_explanation(std::string_view program, const RunProgress& pr
 // records/s, 2 s left". Empty while nothing has been converted.
 std::string progress_text(const RunProgress& progress, double seconds);
 
+// `text` with each control byte (below 32, and 127) as \xNN, so that a line beside the
+// screen stays one line and sends the terminal nothing that it acts on.
+void append_escaped(std::string& out, std::string_view text);
+
 // 1234567 as "1,234,567".
 std::string grouped_digits(std::int64_t value);

@@ -98,8 +98,7 @@ void show_records(const ShowOptions& options, const RecordLayout& layout, Record
                   OutputStream& out) {
   RecordForm shape = make_record_form(options.form, layout);
   if (options.form == OutputForm::CSV) append_csv_header(out.buffer, shape.names);
-  while (source.records + 1 < options.from && next_record(source)) {
-  }
+  skip_records(source, options.from - 1);
   std::uint64_t shown = 0;
   while (!options.count || shown < *options.count) {
     std::optional<TextView> record = next_record(source);
@@ -146,14 +145,13 @@ int run_show_records(const ShowOptions& options) {
   const RecordLayout& layout = *options.layout->record;
   auto record_length = static_cast<std::size_t>(layout.length);
   RecordSource source = open_record_source(options.file, record_length);
-  if (source.file == nullptr) {
+  if (source.handle < 0) {
     tell(options.file + ": " + std::strerror(source.error));
     return EXIT_STATUS_FAILED;
   }
   OutputStream out = open_output(stdout);
   if (options.summary) {
-    while (next_record(source)) {
-    }
+    count_records(source);
     if (source.error == 0) {
       append_summary(out.buffer, options.form, *options.layout, record_length, source);
     }

@@ -1,5 +1,5 @@
 // Field values as text: the numbers through std::to_chars, the texts through a table of
-// UTF-8 forms made once from the screen's glyph table.
+// UTF-8 forms made once from the code page 437 table.
 #include "show/value_text.h"
 
 #include <array>
@@ -39,18 +39,18 @@ constexpr std::size_t MAX_UTF8_FORM = 3;
 struct Utf8Form {
   char bytes[MAX_UTF8_FORM];
   std::uint8_t length;
-  bool blank;  // shows as a blank or as nothing: a trailing one is removed
+  bool blank;  // a blank (code 32 only) or nothing (code 0): a trailing one is removed
 };
 
 std::array<Utf8Form, 256> make_utf8_forms() {
   std::array<Utf8Form, 256> forms{};
   for (int code = 0; code < 256; ++code) {
     std::string form;
-    append_utf8(form, cp437_glyph(static_cast<std::uint8_t>(code)));
+    if (code != 0) append_utf8(form, cp437_character(static_cast<std::uint8_t>(code)));
     Utf8Form& entry = forms[static_cast<std::size_t>(code)];
     form.copy(entry.bytes, sizeof entry.bytes);
     entry.length = static_cast<std::uint8_t>(form.size());
-    entry.blank = code == 0 || form == " ";
+    entry.blank = code == 0 || code == ' ';
   }
   return forms;
 }
@@ -88,7 +88,8 @@ void append_int32_decimal(std::string& out, TextView bytes) {
 
 void append_cp437_text(std::string& out, TextView bytes) {
   const std::array<Utf8Form, 256>& forms = utf8_forms();
-  // Trailing blanks are the bytes at the end that show as a blank or as nothing.
+  // Trailing blanks are the bytes at the end that are blanks or nothing: a code 255 is a
+  // no-break space, kept as the character it is.
   std::size_t end = bytes.size();
   while (end > 0 && forms[static_cast<std::uint8_t>(bytes[end - 1])].blank) --end;
   // Room for the longest form of every byte, given back once the text is written.

@@ -17,5 +17,6 @@ void append_int16_decimal(std::string& out, TextView bytes);
 void append_int32_decimal(std::string& out, TextView bytes);
 
 // The text in UTF-8 with the screen's glyphs (codes 1-31 as their pictures, 127 as a
-// house, 255 as a blank), its zero bytes left out and its trailing blanks removed.
+// house) but code 255 as the no-break space U+00A0 that code page 437 makes of it, its
+// zero bytes left out and its trailing blanks (code 32) removed.
 void append_cp437_text(std::string& out, TextView bytes);

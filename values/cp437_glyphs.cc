@@ -56,6 +56,8 @@ char32_t cp437_glyph(std::uint8_t code) {
   return table_character(code);
 }
 
+char32_t cp437_character(std::uint8_t code) { return code == 0 ? U'\0' : table_character(code); }
+
 char cp437_ascii_glyph(std::uint8_t code) {
   if (code < 32) return ASCII_PICTURES[code];
   if (code < 127) return static_cast<char>(code);

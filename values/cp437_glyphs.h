@@ -7,6 +7,9 @@
 
 // The character a cell with `code` shows; 0, 32 and 255 show as a blank, never a control.
 char32_t cp437_glyph(std::uint8_t code);
+// The character code page 437 defines for `code`: as cp437_glyph, but 255 is the no-break
+// space U+00A0 and 0 is U+0000, for text that leaves the screen.
+char32_t cp437_character(std::uint8_t code);
 // The nearest printable ASCII character, or '?'.
 char cp437_ascii_glyph(std::uint8_t code);
 // The code of a typed character, 0 when code page 437 has none.

@@ -109,6 +109,9 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithOneLineAndStatusTwo) {
       {{"person_convert", "persfile"},
        "person_convert: unknown argument 'persfile' (try --help)\n"},
       {{"person_convert", ""}, "person_convert: unknown argument '' (try --help)\n"},
+      // The terminal is sent no control byte of what was typed: this one sets its title.
+      {{"person_convert", "\x1b]0;x\a\n"},
+       "person_convert: unknown argument '\\x1B]0;x\\x07\\x0A' (try --help)\n"},
       // A mistyped word next to --help still does nothing but complain.
       {{"person_convert", "--help", "-v"}, "person_convert: unknown argument '-v' (try --help)\n"},
       // After "--" nothing is an option, and the programs take nothing else.

@@ -1,10 +1,14 @@
 // show_records as a whole program: small files of all four layouts whose values are
 // written out by hand, the selection of records, the summary, and every way a run can
 // fail (a missing file, a directory, a full or closed output, bad arguments).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -19,10 +23,10 @@ struct Shown {
   std::string err;
 };
 
-// Runs show_records with `arguments` (shell words) in the current directory.
-Shown show(const std::string& arguments) {
-  std::string command =
-      std::string("'") + SHOW_RECORDS_PATH + "' " + arguments + " >out.txt 2>err.txt";
+// Runs show_records with `arguments` (shell words) in the current directory, after
+// `before` (a command that runs it, such as prlimit).
+Shown show(const std::string& arguments, const std::string& before = "") {
+  std::string command = before + "'" + SHOW_RECORDS_PATH + "' " + arguments + " >out.txt 2>err.txt";
   int wait_status = std::system(command.c_str());
   return {WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, file_bytes("out.txt"),
           file_bytes("err.txt")};
@@ -122,7 +126,7 @@ std::string new_marriage_record() {
 const char NEW_MARRIAGE_JSON[] =
     "{\"record\":1,\"n01_number\":1234,\"n02_number\":32767,\"n03_number\":0,"
     "\"n04_date\":19900005,\"n05_blank\":\"\",\"n06_text\":\"HALIFAX\","
-    "\"n07_text\":\"\u2302\",\"n08_text\":\"  END\"}\n";
+    "\"n07_text\":\"\u2302\",\"n08_text\":\"\u00A0\u00A0END\u00A0\"}\n";
 
 TEST(ShowRecords, EachLayoutShowsItsFieldsByName) {
   struct Case {
@@ -154,8 +158,8 @@ TEST(ShowRecords, APartialLastRecordIsNamedAndLeftOut) {
   EXPECT_EQ(run.out,
             "record,n01_number,n02_number,n03_number,n04_date,n05_blank,n06_text,n07_text,"
             "n08_text\r\n"
-            "1,1234,32767,0,19900005,,HALIFAX,\u2302,  END\r\n"
-            "2,1234,32767,0,19900005,,HALIFAX,\u2302,  END\r\n");
+            "1,1234,32767,0,19900005,,HALIFAX,\u2302,\u00A0\u00A0END\u00A0\r\n"
+            "2,1234,32767,0,19900005,,HALIFAX,\u2302,\u00A0\u00A0END\u00A0\r\n");
   EXPECT_EQ(run.err,
             "show_records: NEWDATA.MAR ends in 4 bytes of a partial record (records are 125 "
             "bytes); left out\n");
@@ -240,6 +244,42 @@ TEST(ShowRecords, FromAndCountSelectRecords) {
   }
 }
 
+// A sparse file of 5 TiB: the summary answers from its size and --from starts at its
+// record, so that neither reads what lies before. Reading it through would take many
+// minutes of the processor: the runs get a limit of a few seconds, which ends such a
+// run with a signal instead of a result.
+TEST(ShowRecords, ATerabyteFileIsCountedAndEnteredWithoutReadingItThrough) {
+  TempDir dir;
+  constexpr std::uint64_t RECORDS = std::uint64_t{5} << 32;  // 256-byte records: 5 TiB
+  constexpr std::uint64_t SHOWN = 20'000'000'000;
+  int fd = ::open("PERSFILE", O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  std::string record = patched(zeros(256), 5, "LAST OF MANY        ");
+  bool made = ::ftruncate(fd, static_cast<off_t>(RECORDS * 256 + 17)) == 0 &&
+              ::pwrite(fd, record.data(), record.size(), static_cast<off_t>((SHOWN - 1) * 256)) ==
+                  static_cast<ssize_t>(record.size());
+  std::string reason = std::strerror(errno);
+  ::close(fd);
+  if (!made) GTEST_SKIP() << "this file system holds no sparse file of 5 TiB: " << reason;
+
+  Shown summary = show("--summary --format jsonl PERSFILE", "prlimit --cpu=5 ");
+  EXPECT_EQ(summary.status, 0) << summary.err;
+  EXPECT_EQ(summary.out,
+            "{\"layout\":\"person-old\",\"record_length\":256,\"records\":21474836480,"
+            "\"partial_bytes\":17}\n");
+  Shown one = show("--from 20000000000 --count 2 --format csv PERSFILE", "prlimit --cpu=5 ");
+  EXPECT_EQ(one.status, 0) << one.err;
+  EXPECT_NE(one.out.find("\r\n20000000000,0,LAST OF MANY,,"), std::string::npos) << one.out;
+  EXPECT_NE(one.out.find("\r\n20000000001,0,,,"), std::string::npos) << one.out;
+  Shown past = show("--from 30000000000 --count 1 PERSFILE", "prlimit --cpu=5 ");
+  EXPECT_EQ(past.status, 0);
+  EXPECT_EQ(past.out, "");
+  EXPECT_EQ(past.err,
+            "show_records: PERSFILE ends in 17 bytes of a partial record (records are 256 "
+            "bytes); left out\n"
+            "show_records: PERSFILE has 21474836480 records; none from record 30000000000 on\n");
+}
+
 TEST(ShowRecords, AnEmptyFileShowsNothingAndSaysNothing) {
   TempDir dir;
   write_file_bytes("EMPTY.MAR", "");
@@ -263,10 +303,16 @@ TEST(ShowRecords, TheLayoutOptionReadsAnyName) {
   Shown matched = show("--layout marriage-old --format jsonl COPY.BIN");
   EXPECT_EQ(matched.status, 0);
   EXPECT_EQ(matched.out, OLD_MARRIAGE_JSON);
-  // A pipe reads like a file.
+  // A pipe reads like a file, also where a file is read at positions.
   Shown piped = show("--layout marriage-old --format jsonl /dev/stdin <copy.bin");
   EXPECT_EQ(piped.status, 0);
   EXPECT_EQ(piped.out, OLD_MARRIAGE_JSON);
+  write_file_bytes("three.bin", old_marriage_record() + zeros(128) + old_marriage_record() + "x");
+  Shown third = show("--layout marriage-old --format jsonl --from 3 /dev/stdin <three.bin");
+  Shown third_piped =
+      show("--layout marriage-old --format jsonl --from 3 /dev/stdin", "cat three.bin | ");
+  EXPECT_EQ(third.out, std::string(OLD_MARRIAGE_JSON).replace(10, 1, "3"));
+  EXPECT_EQ(third_piped.out, third.out);
 }
 
 TEST(ShowRecords, FilesThatCannotBeReadGiveTheSystemsReason) {
@@ -279,6 +325,9 @@ TEST(ShowRecords, FilesThatCannotBeReadGiveTheSystemsReason) {
       {"missing.PER", "show_records: missing.PER: No such file or directory\n"},
       {"nodir/PERSFILE", "show_records: nodir/PERSFILE: No such file or directory\n"},
       {"folder.PER", "show_records: folder.PER: Is a directory\n"},
+      // Control bytes of a name are escaped as the converters escape them.
+      {"\"$(printf 'A\\033[2JB.PER')\"",
+       "show_records: A\\x1B[2JB.PER: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     Shown run = show(c.arguments);
@@ -329,6 +378,9 @@ TEST(ShowRecords, HelpVersionAndRefusals) {
       {"", "show_records: no file given (try --help)\n"},
       {"-x NEWDATA.PER", "show_records: unknown argument '-x' (try --help)\n"},
       {"--from 0 NEWDATA.PER", "show_records: --from needs a record number from 1 on, not '0'\n"},
+      {"--layout \"$(printf '\\033]0;x\\007')\" NEWDATA.PER",
+       "show_records: unknown layout '\\x1B]0;x\\x07'; the layouts are person-old, person-new, "
+       "marriage-old or marriage-new\n"},
       {"data.bin",
        "show_records: cannot tell the layout of 'data.bin' from its name; give --layout "
        "person-old, person-new, marriage-old or marriage-new\n"},

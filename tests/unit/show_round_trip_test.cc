@@ -37,13 +37,13 @@ float random_single(SampleRandom& random) {
   return random_chance(random, 10) ? 0.0f : value;
 }
 
-// A text of codes 1-254 (0 and 255 are shown as nothing and as a blank), sometimes with
-// blanks inside or at the start, filled with blanks to the width.
+// A text of codes 1-255 (0 is shown as nothing), sometimes with blanks inside or at the
+// start, filled with blanks to the width.
 std::string random_text(SampleRandom& random, int width) {
   std::string text(
       static_cast<std::size_t>(random_below(random, static_cast<std::uint32_t>(width) + 1)), ' ');
   for (char& c : text) {
-    c = random_chance(random, 5) ? ' ' : static_cast<char>(1 + random_below(random, 254));
+    c = random_chance(random, 5) ? ' ' : static_cast<char>(1 + random_below(random, 255));
   }
   return text;
 }

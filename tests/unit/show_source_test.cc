@@ -1,5 +1,7 @@
 // show_records' reading: whole records in order across many refills of its buffer, a
-// partial record at the end counted and left out, read errors kept with their reason.
+// partial record at the end counted and left out, read errors kept with their reason,
+// the file kept from programs started later.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -68,6 +70,16 @@ TEST(ShowSource, FailuresKeepTheirReason) {
   EXPECT_EQ(read.error, EISDIR);
   EXPECT_EQ(read.records, 0u);
   EXPECT_EQ(read.partial_bytes, 0u);
+}
+
+// A program started while the file is open (a pager, a shell escape) does not get it.
+TEST(ShowSource, TheFileIsClosedOnExec) {
+  TempDir dir;
+  write_file_bytes("f", "");
+  RecordSource source = open_record_source("f", 256);
+  ASSERT_GE(source.handle, 0);
+  EXPECT_NE(::fcntl(source.handle, F_GETFD) & FD_CLOEXEC, 0);
+  close_record_source(source);
 }
 
 }  // namespace

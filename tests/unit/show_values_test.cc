@@ -106,7 +106,7 @@ TEST(ShowValues, IntegersAreWholeNumbers) {
   EXPECT_EQ(out, "-2 -32768 19900105 -2147483648");
 }
 
-TEST(ShowValues, TextsShowAsTheScreenDoes) {
+TEST(ShowValues, TextsShowAsTheScreenDoesButCode255) {
   struct Case {
     std::string bytes;
     const char* shown;
@@ -118,8 +118,9 @@ TEST(ShowValues, TextsShowAsTheScreenDoes) {
       {bytes_of({0x01, 0x07, 0x0A, 0x0D, 0x1B, 0x1F, 0x7F}),
        "\u263A\u2022\u25D9\u266A\u2190\u25BC\u2302"},
       {bytes_of({0x81, 0x9A, 0xE1, 0xCD, 0xB0}), "\u00FC\u00DC\u00DF\u2550\u2591"},
-      {"A" + bytes_of({0xFF, 0xFF}), "A"},  // 255 shows as a blank
-      {"A" + bytes_of({0xFF}) + "B", "A B"},
+      // 255 is a no-break space: never a trailing blank
+      {"AB" + bytes_of({0xFF, 0xFF}), "AB\u00A0\u00A0"},
+      {"A" + bytes_of({0xFF}) + "B " + bytes_of({0xFF}) + "  ", "A\u00A0B \u00A0"},
       {"\"a,b\\c\"", "\"a,b\\c\""},
   };
   for (const Case& c : cases) EXPECT_EQ(text_of(c.bytes), c.shown) << c.bytes;

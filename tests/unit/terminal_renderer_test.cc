@@ -237,6 +237,14 @@ TEST(Cp437Glyphs, EveryShownCodeHasItsOwnCharacterAndComesBackFromIt) {
   for (auto [code, character] : known) {
     EXPECT_EQ(cp437_glyph(static_cast<std::uint8_t>(code)), character) << code;
   }
+  // Text that leaves the screen has the no-break space that code page 437 defines.
+  EXPECT_EQ(cp437_character(255), U'\u00A0');
+  EXPECT_EQ(cp437_character(0), U'\0');
+  for (int code = 1; code < 255; ++code) {
+    EXPECT_EQ(cp437_character(static_cast<std::uint8_t>(code)),
+              cp437_glyph(static_cast<std::uint8_t>(code)))
+        << code;
+  }
   for (int code = 1; code < 255; ++code) {
     EXPECT_EQ(cp437_code_for(cp437_glyph(static_cast<std::uint8_t>(code))), code) << code;
     char ascii = cp437_ascii_glyph(static_cast<std::uint8_t>(code));
