@@ -67,6 +67,11 @@ struct ConsoleDevice {
   // Writes one line for people and scripts beside the screen (standard error), after the
   // console has been given back. `line` has no line end.
   virtual void explain(std::string_view line) = 0;
+
+  // The last step, after the lines beside the screen: the console stops watching for
+  // signals. Returns the exit status to end with: a break (or another signal that would
+  // end the program) that came while the program was ending makes it 128 + its number.
+  virtual int finish(int exit_status) { return exit_status; }
 };
 
 // The device of the run in progress, set by the frame from start-up to the end of the run.

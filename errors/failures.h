@@ -62,6 +62,7 @@ struct ProgramEnd {
   int exit_status;           // EXIT_STATUS_NORMAL when the program ended itself, else broken off
   bool input_ended = false;  // broken off because the keys ended
   int input_error = 0;       // the errno of keys that could not be read; 0 when they could
+  const char* signal_name = nullptr;  // broken off by this signal, not one of the break keys
 };
 
 // The start of a run: statement 0 is running and no numeric error is pending.

@@ -29,9 +29,10 @@ constexpr std::size_t ERRORS_KEPT = 4;
 // How a run ended: its exit status and the errors shown on the screen, in their order.
 struct RunEnding {
   int exit_status = EXIT_STATUS_NORMAL;
-  bool broken_off = false;  // by the break key, a signal or the end of the keys
-  bool keys_ended = false;  // broken off because the keys ended
-  int input_error = 0;      // the errno of keys that could not be read
+  bool broken_off = false;            // by the break key, a signal or the end of the keys
+  bool keys_ended = false;            // broken off because the keys ended
+  int input_error = 0;                // the errno of keys that could not be read
+  const char* signal_name = nullptr;  // broken off by a signal other than the break keys
   std::array<RunError, ERRORS_KEPT> errors{};
   std::size_t error_count = 0;
 
@@ -68,6 +69,7 @@ void run_to_its_end(const std::function<void()>& run, RunEnding& ending) {
     ending.broken_off = end.exit_status != EXIT_STATUS_NORMAL;
     ending.keys_ended = end.input_ended;
     ending.input_error = end.input_error;
+    ending.signal_name = end.signal_name;
   } catch (...) {
     ending.add_error(error_of_caught_exception());
   }
@@ -118,8 +120,9 @@ void explain_end(ConsoleDevice& device, std::string_view program, const RunEndin
   if (ending.input_error != 0) {
     device.explain(unreadable_input_explanation(program, ending.input_error));
   } else if (ending.exit_status != EXIT_STATUS_FAILED) {
+    std::string_view signal_name = ending.signal_name != nullptr ? ending.signal_name : "";
     device.explain(ending.broken_off
-                       ? break_explanation(program, progress, ending.keys_ended)
+                       ? break_explanation(program, progress, ending.keys_ended, signal_name)
                        : end_summary(program, progress, seconds_since_start(progress)));
   }
   std::string past_end = past_end_explanation(program, progress);
@@ -169,6 +172,7 @@ int run_program(ConsoleDevice& device, const std::function<void()>& run,
     } catch (...) {
     }
   }
+  ending.exit_status = device.finish(ending.exit_status);
 
   use_console_device(nullptr);
   release_screen();

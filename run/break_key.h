@@ -6,16 +6,22 @@
 
 // Presses the break key: the one writer of the request, safe in a signal handler. The
 // honoured request ends the run with `exit_status`; while one is pending, a second
-// request changes nothing.
-void request_break(int exit_status = EXIT_STATUS_INTERRUPTED);
+// request changes nothing. `signal_name` names a signal other than the break keys that
+// made the request ("SIGUSR1"), for the line that explains the end; it must outlive the
+// run.
+void request_break(int exit_status = EXIT_STATUS_INTERRUPTED, const char* signal_name = nullptr);
 bool break_pending();
+
+// Takes the pending request without honouring it: its exit status, 0 when none was pending.
+int take_break_request();
 
 // Ends the run as broken off when a break was requested, taking the request; returns
 // normally otherwise.
 void check_break();
 
 // Ends the run as broken off, as a honoured break does.
-[[noreturn]] void break_off(int exit_status = EXIT_STATUS_INTERRUPTED);
+[[noreturn]] void break_off(int exit_status = EXIT_STATUS_INTERRUPTED,
+                            const char* signal_name = nullptr);
 
 // Ends the run as broken off because no more keys can come (a pipe at its end, a closed
 // terminal).

@@ -151,15 +151,17 @@ std::string error_explanation(std::string_view program, const RunError& error) {
 }
 
 std::string break_explanation(std::string_view program, const RunProgress& progress,
-                              bool keys_ended) {
+                              bool keys_ended, std::string_view signal_name) {
   std::string out(program);
+  const std::string ended =
+      signal_name.empty() ? ": broken off " : ": ended by " + std::string(signal_name) + " ";
   std::int64_t record = current_record();
   if (record == 0) {
     out += keys_ended ? ": the input ended at a prompt; nothing was converted"
-                      : ": broken off before any record was converted";
+                      : ended + "before any record was converted";
     return out;
   }
-  out += ": broken off in record " + std::to_string(record) + "; ";
+  out += ended + "in record " + std::to_string(record) + "; ";
   if (progress.records_done == 0) return out + "nothing was converted";
   out += progress.records_done == 1
              ? "record 1 is in "

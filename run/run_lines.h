@@ -15,9 +15,11 @@ std::string error_explanation(std::string_view program, const RunError& error);
 
 // Where a break stopped, in the record being converted, and what the target holds then:
 // "person_convert: broken off in record 5000; records 1 to 4999 are in NEWDATA.PER".
-// `keys_ended` when the run ended because its keys did.
+// `keys_ended` when the run ended because its keys did. `signal_name` names the signal
+// that ended the run when it was not one of the break keys: "person_convert: ended by
+// SIGUSR1 in record 5000; ...".
 std::string break_explanation(std::string_view program, const RunProgress& progress,
-                              bool keys_ended);
+                              bool keys_ended, std::string_view signal_name = {});
 
 // Keys that could not be read, which ends a run before its first record: "person_convert:
 // cannot read standard input (Is a directory)".

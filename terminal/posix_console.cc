@@ -7,7 +7,6 @@
 #include "terminal/posix_console.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -28,6 +27,7 @@
 #include "terminal/progress_line.h"
 #include "terminal/signals.h"
 #include "terminal/terminal_modes.h"
+#include "terminal/terminal_output.h"
 #include "terminal/terminal_renderer.h"
 
 namespace {
@@ -44,8 +44,11 @@ constexpr auto PROGRESS_INTERVAL = std::chrono::milliseconds(100);
 constexpr int CHANGES_PER_CLOCK_READ = 16;
 // With nothing drawn as time passes, only a signal needs the console at a change.
 constexpr int CHANGES_WITHOUT_CLOCK = std::numeric_limits<int>::max();
-// How long the last frame may take to go out to a terminal that does not read it.
-constexpr int GIVE_BACK_WAIT_MS = 2000;
+// How long the end may wait for a terminal that does not read: the last frame, the reset of
+// its colours and cursor, and the lines beside the screen all go out within it, or not.
+constexpr auto GIVE_BACK_WAIT = std::chrono::milliseconds(2000);
+// Of that, the last frame leaves this much to the reset.
+constexpr auto RESET_WAIT = std::chrono::milliseconds(500);
 constexpr int KEY_FD = 0;
 constexpr int SCREEN_FD = 1;
 
@@ -55,9 +58,9 @@ struct PosixConsole : ConsoleDevice {
   bool keys_from_terminal = false;
   bool screen_on_stdout = false;  // standard output is the terminal drawn on
   bool draw = false;              // a terminal on standard output or input shows the screen
-  int out_fd = -1;
-  bool own_out_fd = false;
-  bool terminal_gone = false;  // a write met a closed terminal
+  bool watching_signals = false;
+  TerminalOutput screen_out;         // to the terminal drawn on, never waiting
+  Clock::time_point end_deadline{};  // set by give_back: the end waits for nothing after it
   TerminalStyle style;
   TerminalShadow shadow;
   std::string frame;
@@ -78,6 +81,7 @@ struct PosixConsole : ConsoleDevice {
   void sound_beep() override;
   std::string give_back(const TextScreen& screen) override;
   void explain(std::string_view line) override;
+  int finish(int exit_status) override;
 };
 
 bool locale_is_utf8() {
@@ -134,52 +138,17 @@ std::string terminal_refusal(PosixConsole& console, int terminal_fd) {
   return "";
 }
 
-// A file description of our own for the terminal, so that writing without blocking
-// does not change the shell's standard output (or input). Without a descriptor left for
-// it, the terminal's own descriptor is written, blocking.
-int open_screen_fd(int terminal_fd, bool& own) {
-  const char* name = ttyname(terminal_fd);
-  int fd = name != nullptr ? open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
-  own = fd >= 0;
-  return own ? fd : terminal_fd;
-}
-
 // Writes what the terminal takes now; true when all of `bytes` went out. A closed
 // terminal takes everything (into nothing).
 bool write_some(PosixConsole& console, std::string& bytes) {
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    ssize_t put = write(console.out_fd, bytes.data() + sent, bytes.size() - sent);
-    if (put > 0) {
-      sent += static_cast<std::size_t>(put);
-    } else if (put < 0 && errno == EINTR) {
-      continue;
-    } else if (put < 0 && errno == EAGAIN) {
-      break;
-    } else {
-      console.terminal_gone = true;
-      sent = bytes.size();
-    }
-  }
-  bytes.erase(0, sent);
+  bytes.erase(0, write_now(console.screen_out, bytes));
   return bytes.empty();
-}
-
-// Waits for the terminal to take the unsent bytes, at most `wait_ms` without progress.
-void flush_unsent(PosixConsole& console, int wait_ms) {
-  while (!console.unsent.empty() && !console.terminal_gone) {
-    std::size_t before = console.unsent.size();
-    if (write_some(console, console.unsent)) return;
-    if (console.unsent.size() < before) continue;
-    pollfd fd{console.out_fd, POLLOUT, 0};
-    if (poll(&fd, 1, wait_ms) <= 0) return;
-  }
 }
 
 // Renders and writes one frame without waiting. While an earlier frame is still going
 // out no new one is made; the next one brings the terminal up to date.
 void send_frame(PosixConsole& console, const TextScreen& screen) {
-  if (!console.draw || console.terminal_gone) return;
+  if (!console.draw || console.screen_out.gone) return;
   if (!console.unsent.empty() && !write_some(console, console.unsent)) return;
   console.frame.clear();
   render_frame(screen, console.shadow, console.style, console.frame);
@@ -187,15 +156,22 @@ void send_frame(PosixConsole& console, const TextScreen& screen) {
   if (!write_some(console, console.frame)) console.unsent.swap(console.frame);
 }
 
-// False, with errno set, when not all of `bytes` could be written.
+// False, with errno set, when not all of `bytes` could be written. A break or ending signal
+// ends the wait for a pipe that does not read, with EINTR.
 bool write_all_blocking(int fd, const std::string& bytes) {
+  const int breaks_at_start = break_signals_caught();
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     ssize_t put = write(fd, bytes.data() + sent, bytes.size() - sent);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && errno == EAGAIN) {
-      pollfd out{fd, POLLOUT, 0};
-      poll(&out, 1, -1);
+    if (put < 0 && (errno == EINTR || errno == EAGAIN)) {
+      if (break_signals_caught() != breaks_at_start) {
+        errno = EINTR;
+        return false;
+      }
+      if (errno == EAGAIN) {
+        pollfd fds[2] = {{fd, POLLOUT, 0}, {signal_wake_fd(), POLLIN, 0}};
+        if (poll(fds, 2, -1) > 0 && fds[1].revents != 0) drain_signal_wakes();
+      }
       continue;
     }
     if (put <= 0) return false;
@@ -204,32 +180,59 @@ bool write_all_blocking(int fd, const std::string& bytes) {
   return true;
 }
 
-// Hands the terminal back for a while (a stop) or for good.
-void leave_terminal(PosixConsole& console, const TextScreen& screen) {
-  if (console.draw && !console.terminal_gone) {
-    send_frame(console, screen);
-    flush_unsent(console, GIVE_BACK_WAIT_MS);
-    console.frame.clear();
-    render_give_back(screen, console.shadow, console.style, console.frame);
-    console.unsent += console.frame;
-    flush_unsent(console, GIVE_BACK_WAIT_MS);
+// The bytes of a character that the terminal took only the start of.
+std::string rest_of_cut_character(const std::string& unsent) {
+  std::size_t length = 0;
+  while (length < unsent.size() && (static_cast<unsigned char>(unsent[length]) & 0xC0) == 0x80)
+    ++length;
+  return unsent.substr(0, length);
+}
+
+// The last frame, waiting for the terminal until `deadline`; a break signal that comes
+// meanwhile ends the wait. True when it went out whole.
+bool send_last_frame(PosixConsole& console, const TextScreen& screen, Clock::time_point deadline) {
+  const int breaks_at_start = break_signals_caught();
+  // A frame still going out first; then the one that shows the screen as it is now.
+  if (!write_by(console.screen_out, console.unsent, deadline, breaks_at_start)) return false;
+  send_frame(console, screen);
+  return write_by(console.screen_out, console.unsent, deadline, breaks_at_start);
+}
+
+// Hands the terminal back for a while (a stop) or for good, waiting for it at most until
+// `deadline`. When the last frame does not go out in time, the terminal shows part of it;
+// the reset of the colours and the cursor goes out all the same, after the rest of a
+// character the frame was cut in. A terminal held with Ctrl-S that has not taken the reset
+// by then is let go to take it.
+void leave_terminal(PosixConsole& console, const TextScreen& screen, Clock::time_point deadline) {
+  if (console.draw && !console.screen_out.gone) {
+    std::string reset;
+    if (!send_last_frame(console, screen, deadline - RESET_WAIT)) {
+      reset = rest_of_cut_character(console.unsent);
+      invalidate_shadow(console.shadow);
+    }
+    console.unsent.clear();
+    render_give_back(screen, console.shadow, console.style, reset);
+    if (!write_by(console.screen_out, reset, deadline) &&
+        let_go_of_held_terminal(console.screen_out)) {
+      write_now(console.screen_out, reset);
+    }
   }
   restore_terminal_modes();
 }
 
 void handle_signal_events(PosixConsole& console, const TextScreen& screen) {
   if (take_stop_request()) {
-    leave_terminal(console, screen);
+    leave_terminal(console, screen, Clock::now() + GIVE_BACK_WAIT);
     stop_this_process();
   }
   if (take_resume()) {
     // Whoever ran while we were stopped may have changed the modes and the screen.
     enter_program_modes();
-    if (console.draw) read_size(console.out_fd, console.style);
+    if (console.draw) read_size(console.screen_out.fd, console.style);
     invalidate_shadow(console.shadow);
   }
   if (take_resize()) {
-    if (console.draw) read_size(console.out_fd, console.style);
+    if (console.draw) read_size(console.screen_out.fd, console.style);
     invalidate_shadow(console.shadow);
   }
 }
@@ -265,9 +268,10 @@ PosixConsole::~PosixConsole() {
   if (taken) {
     restore_terminal_modes();
     forget_terminal_modes();
-    remove_console_signals();
   }
-  if (own_out_fd) close(out_fd);
+  if (watching_signals) remove_console_signals();
+  close_terminal_output(screen_out);
+  close_standard_error(progress);
 }
 
 ConsoleRefusal PosixConsole::take_over() {
@@ -287,12 +291,14 @@ ConsoleRefusal PosixConsole::take_over() {
     std::string reason = std::strerror(errno);
     return {program_name + ": cannot watch the keys and signals (" + reason + ")\n", true};
   }
-  if (draw) out_fd = open_screen_fd(terminal_fd, own_out_fd);
+  watching_signals = true;
+  if (draw) screen_out = open_terminal_output(terminal_fd);
+  open_standard_error(progress);
   decoder.piped = !keys_from_terminal;
   if (!draw) start_progress_line(progress);
   on_the_clock = draw || progress.on;
   if (keys_from_terminal && save_terminal_modes(KEY_FD)) enter_program_modes();
-  arm_last_resort_restore(draw ? out_fd : -1);
+  arm_last_resort_restore(draw ? screen_out.fd : -1);
   invalidate_shadow(shadow);
   taken = true;
   return {};
@@ -319,7 +325,7 @@ KeyWait PosixConsole::wait_key(const TextScreen& screen, KeyPress& key) {
     if (take_key(decoder, key)) return KeyWait::KEY;
     if (input_ended) return input_error != 0 ? KeyWait::UNREADABLE : KeyWait::END_OF_INPUT;
     pollfd fds[3] = {{signal_wake_fd(), POLLIN, 0}, {KEY_FD, POLLIN, 0}, {-1, POLLOUT, 0}};
-    if (!unsent.empty() && !terminal_gone) fds[2].fd = out_fd;
+    if (!unsent.empty() && !screen_out.gone) fds[2].fd = screen_out.fd;
     // Only a terminal can be timed: a pipe answers a lone Escape with more bytes or its end.
     int timeout = keys_from_terminal && decoder_waiting(decoder) ? ESCAPE_WAIT_MS : -1;
     int ready = poll(fds, 3, timeout);
@@ -330,7 +336,7 @@ KeyWait PosixConsole::wait_key(const TextScreen& screen, KeyPress& key) {
     } else {
       if (fds[0].revents != 0) drain_signal_wakes();
       if (fds[1].revents != 0) read_keys(*this);
-      if (fds[2].revents != 0) flush_unsent(*this, 0);
+      if (fds[2].revents != 0) write_some(*this, unsent);
     }
     if (signal_events_pending()) handle_signal_events(*this, screen);
     send_frame(*this, screen);
@@ -344,29 +350,44 @@ void PosixConsole::discard_typeahead() {
 
 // The bell goes out at once, after what is still unsent of the last frame.
 void PosixConsole::sound_beep() {
-  if (!draw || terminal_gone) return;
+  if (!draw || screen_out.gone) return;
   unsent += '\a';
   write_some(*this, unsent);
 }
 
 std::string PosixConsole::give_back(const TextScreen& screen) {
   if (!taken) return "";
-  leave_terminal(*this, screen);
-  erase_progress(progress);
+  end_deadline = Clock::now() + GIVE_BACK_WAIT;
+  leave_terminal(*this, screen, end_deadline);
+  erase_progress(progress, end_deadline);
   std::string report;
   if (!screen_on_stdout && !write_all_blocking(SCREEN_FD, screen_as_text(screen))) {
     std::string reason = std::strerror(errno);
     report = program_name + ": cannot write the final screen to standard output (" + reason + ")";
   }
   forget_terminal_modes();
-  remove_console_signals();
-  if (own_out_fd) close(out_fd);
-  own_out_fd = false;
+  close_terminal_output(screen_out);
   taken = false;
   return report;
 }
 
-void PosixConsole::explain(std::string_view line) { write_beside_screen(progress, line); }
+void PosixConsole::explain(std::string_view line) {
+  const bool ending = end_deadline != Clock::time_point{};
+  write_beside_screen(progress, line, ending ? end_deadline : Clock::now() + GIVE_BACK_WAIT);
+}
+
+// The handlers stay until the last line is out: a signal during the end neither goes
+// unseen nor ends the program before its line.
+int PosixConsole::finish(int exit_status) {
+  if (!watching_signals) return exit_status;
+  remove_console_signals();
+  watching_signals = false;
+  close_standard_error(progress);
+  // The terminal has been given back: a stop asked for meanwhile is simply made now.
+  if (take_stop_request()) stop_this_process();
+  const int broken_off = take_break_request();
+  return broken_off != 0 ? broken_off : exit_status;
+}
 
 }  // namespace
 

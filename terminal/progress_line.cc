@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "run/run_lines.h"
@@ -22,7 +23,7 @@ std::size_t terminal_columns() {
   return size.ws_col;
 }
 
-// False when the terminal is gone or takes nothing now; the line then stops.
+// False when not all of `bytes` could be written.
 bool write_all(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t put = write(LINE_FD, bytes.data(), bytes.size());
@@ -41,8 +42,19 @@ std::string blanking(const ProgressLine& line) {
 
 }  // namespace
 
+void open_standard_error(ProgressLine& line) {
+  line.to_terminal = isatty(LINE_FD) != 0;
+  if (line.to_terminal) line.out = open_terminal_output(LINE_FD);
+}
+
+void close_standard_error(ProgressLine& line) {
+  close_terminal_output(line.out);
+  line.to_terminal = false;
+  line.on = false;
+}
+
 void start_progress_line(ProgressLine& line) {
-  line.on = isatty(LINE_FD) != 0;
+  line.on = line.to_terminal;
   line.shown_bytes = 0;
 }
 
@@ -53,21 +65,33 @@ void show_progress(ProgressLine& line, const RunProgress& progress) {
   std::size_t room = terminal_columns() - 1;
   if (text.size() > room) text.resize(room);
   std::string bytes = blanking(line) + text;
-  line.shown_bytes = text.size();
-  if (!write_all(bytes)) line.on = false;
+  const std::size_t sent = write_now(line.out, bytes);
+  if (sent == bytes.size()) {
+    line.shown_bytes = text.size();
+  } else if (sent > 0) {
+    // Part of it went out: the next blanking covers the longer of the two lines.
+    line.shown_bytes = std::max(line.shown_bytes, text.size());
+  }
+  if (line.out.gone) line.on = false;
 }
 
-void erase_progress(ProgressLine& line) {
+void erase_progress(ProgressLine& line, TerminalClock::time_point deadline) {
   if (!line.on || line.shown_bytes == 0) return;
   // The whole row: the terminal may have echoed a ^C after the line.
   std::string bytes = "\r" + std::string(terminal_columns() - 1, ' ') + "\r";
   line.shown_bytes = 0;
-  if (!write_all(bytes)) line.on = false;
+  write_by(line.out, bytes, deadline);
+  if (line.out.gone) line.on = false;
 }
 
-void write_beside_screen(ProgressLine& line, std::string_view text) {
-  erase_progress(line);
+void write_beside_screen(ProgressLine& line, std::string_view text,
+                         TerminalClock::time_point deadline) {
+  erase_progress(line, deadline);
   std::string bytes(text);
   bytes += '\n';
-  write_all(bytes);
+  if (line.to_terminal) {
+    write_by(line.out, bytes, deadline);
+  } else {
+    write_all(bytes);
+  }
 }

@@ -1,11 +1,14 @@
 // Terminal modes and their restore, also from atexit and fatal-signal handlers.
 #include "terminal/terminal_modes.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "terminal/terminal_output.h"
 
 namespace {
 
@@ -16,41 +19,79 @@ int reset_fd = -1;
 bool at_exit_registered = false;
 
 constexpr char RESET[] = "\x1b[0m\x1b[?25h\r\n";
-constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The signals of a fault of the program itself. SIGQUIT, which also dumps core by default,
+// is a break key.
+constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int FATAL_COUNT = sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0];
 struct sigaction found_fatal_actions[FATAL_COUNT];
 bool fatal_armed = false;
 
-// Only async-signal-safe calls: it also runs inside a fatal-signal handler.
+// Room for the fatal-signal handler when the fault is an overflow of the stack itself.
+constexpr std::size_t ALTERNATE_STACK_BYTES = 64 * 1024;
+alignas(16) char alternate_stack[ALTERNATE_STACK_BYTES];
+
+// Only async-signal-safe calls: it also runs inside a fatal-signal handler. The reset never
+// waits for a terminal that does not read.
 void last_resort() {
+  restore_shared_output_flags();
   if (modes_saved == 0 && reset_fd < 0) return;
   if (modes_saved != 0) tcsetattr(modes_fd, TCSANOW, &found_modes);
-  if (reset_fd >= 0) (void)!write(reset_fd, RESET, sizeof RESET - 1);
+  if (reset_fd >= 0) {
+    int flags = fcntl(reset_fd, F_GETFL);
+    bool change = flags >= 0 && (flags & O_NONBLOCK) == 0;
+    if (change) fcntl(reset_fd, F_SETFL, flags | O_NONBLOCK);
+    (void)!write(reset_fd, RESET, sizeof RESET - 1);
+    if (change) fcntl(reset_fd, F_SETFL, flags);
+  }
   modes_saved = 0;
   reset_fd = -1;
 }
 
 void at_exit() { last_resort(); }
 
+// A sent signal (kill, abort) and the traps that would not repeat are raised again with the
+// default action. A fault goes on to whoever had the signal before (the default action, or
+// a sanitizer's report in a checked build): it repeats when this handler returns.
 void on_fatal(int signal_number, siginfo_t* info, void*) {
   last_resort();
-  // Hand the signal to whoever had it before (the default action or a sanitizer): a
-  // fault repeats when this handler returns, a sent signal is sent again.
+  const bool sent = info == nullptr || info->si_code <= 0;
+  const bool repeats = !sent && signal_number != SIGTRAP && signal_number != SIGSYS;
   for (int i = 0; i < FATAL_COUNT; ++i) {
-    if (FATAL_SIGNALS[i] == signal_number)
-      sigaction(signal_number, &found_fatal_actions[i], nullptr);
+    if (FATAL_SIGNALS[i] != signal_number) continue;
+    struct sigaction action = found_fatal_actions[i];
+    if (sent) {
+      action = {};
+      action.sa_handler = SIG_DFL;
+    }
+    sigaction(signal_number, &action, nullptr);
   }
-  if (info == nullptr || info->si_code <= 0) raise(signal_number);
+  if (!repeats) raise(signal_number);
+}
+
+// A stack of its own for the handler, unless one is there already (a sanitizer's).
+void make_alternate_stack() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_t ours{};
+  ours.ss_sp = alternate_stack;
+  ours.ss_size = sizeof alternate_stack;
+  sigaltstack(&ours, nullptr);
 }
 
 void arm_fatal_signals() {
   if (fatal_armed) return;
+  make_alternate_stack();
   for (int i = 0; i < FATAL_COUNT; ++i) {
+    sigaction(FATAL_SIGNALS[i], nullptr, &found_fatal_actions[i]);
+    // One ignored from the start stays ignored (a fault is fatal all the same).
+    if ((found_fatal_actions[i].sa_flags & SA_SIGINFO) == 0 &&
+        found_fatal_actions[i].sa_handler == SIG_IGN)
+      continue;
     struct sigaction action {};
     action.sa_sigaction = on_fatal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    sigaction(FATAL_SIGNALS[i], &action, &found_fatal_actions[i]);
+    sigaction(FATAL_SIGNALS[i], &action, nullptr);
   }
   fatal_armed = true;
 }

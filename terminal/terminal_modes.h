@@ -14,5 +14,7 @@ void restore_terminal_modes();
 void forget_terminal_modes();
 
 // Until forget_terminal_modes, an exit or a fatal signal restores the modes and writes
-// default colours and a shown cursor to `output_fd` (-1 for none).
+// default colours and a shown cursor to `output_fd` (-1 for none), without waiting for it.
+// A fatal signal of a fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) then
+// takes its course: the process still dies of it.
 void arm_last_resort_restore(int output_fd);

@@ -2,10 +2,12 @@
 #include "support/pty_harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -28,6 +30,7 @@ struct PtySession {
   int bells = 0;
   bool exited = false;
   int exit_status = -1;
+  int killed_by = 0;
   termios modes_at_start{};
   std::string output;
 };
@@ -66,6 +69,10 @@ const VTermScreenCallbacks SCREEN_CALLBACKS = {
 };
 
 [[noreturn]] void exec_child(const std::vector<std::string>& argv, const PtyOptions& options) {
+  if (options.run_as_nobody &&
+      (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+    _exit(125);
+  }
   for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
   for (const std::string& name : options.unset_environment) unsetenv(name.c_str());
   if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0) {
@@ -125,6 +132,7 @@ void reap(PtySession& session, int options) {
   } else if (WIFSIGNALED(status)) {
     session.exited = true;
     session.exit_status = 128 + WTERMSIG(status);
+    session.killed_by = WTERMSIG(status);
   }
 }
 
@@ -183,6 +191,7 @@ PtySessionPtr pty_start(const std::vector<std::string>& argv, const PtyOptions& 
   int slave = -1;
   if (openpty(&session->master, &slave, nullptr, nullptr, &size) != 0) return nullptr;
   tcgetattr(slave, &session->modes_at_start);
+  if (options.terminal_mode != -1) fchmod(slave, static_cast<mode_t>(options.terminal_mode));
   fcntl(session->master, F_SETFD, FD_CLOEXEC);
 
   session->vt = vterm_new(options.rows, options.columns);
@@ -325,6 +334,16 @@ int pty_cursor_column(const PtySession& session) {
 }
 
 bool pty_cursor_visible(const PtySession& session) { return session.cursor_visible; }
+
+bool pty_pen_in_default_colours(const PtySession& session) {
+  VTermState* state = vterm_obtain_state(session.vt);
+  VTermValue foreground{};
+  VTermValue background{};
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &foreground);
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &background);
+  return VTERM_COLOR_IS_DEFAULT_FG(&foreground.color) &&
+         VTERM_COLOR_IS_DEFAULT_BG(&background.color);
+}
 int pty_bells(const PtySession& session) { return session.bells; }
 const std::string& pty_output(const PtySession& session) { return session.output; }
 bool pty_used_alternate_screen(const PtySession& session) { return session.alternate_screen; }
@@ -351,6 +370,20 @@ int pty_wait_exit(PtySession& session, int timeout_ms) {
   }
 }
 
+int pty_wait_exit_unread(PtySession& session, int timeout_ms) {
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (true) {
+    reap(session, WNOHANG);
+    if (session.exited) return session.exit_status;
+    int left = remaining_ms(deadline);
+    if (left == 0) return -1;
+    pollfd none{-1, 0, 0};
+    poll(&none, 0, left < 10 ? left : 10);
+  }
+}
+
+int pty_killed_by(const PtySession& session) { return session.killed_by; }
+
 bool pty_wait_stopped(PtySession& session, int timeout_ms) {
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   while (true) {
@@ -360,6 +393,7 @@ bool pty_wait_stopped(PtySession& session, int timeout_ms) {
     if (got == session.pid && (WIFEXITED(status) || WIFSIGNALED(status))) {
       session.exited = true;
       session.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      session.killed_by = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
       return false;
     }
     int left = remaining_ms(deadline);

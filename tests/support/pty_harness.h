@@ -25,6 +25,9 @@ struct PtyOptions {
   std::string stdin_file;   // when set, standard input is this file instead of the pty
   std::string stdout_file;  // when set, standard output goes to this file instead of the pty
   std::string stderr_file;  // when set, standard error goes to this file instead of the pty
+  // The pty's permissions (as chmod takes them) when not -1, set before the child starts.
+  int terminal_mode = -1;
+  bool run_as_nobody = false;  // the child becomes the user nobody before it starts (root only)
 };
 
 struct PtyColour {
@@ -89,6 +92,9 @@ long pty_number_after(const PtySession& session, int row, std::string_view label
 int pty_cursor_row(const PtySession& session);
 int pty_cursor_column(const PtySession& session);
 bool pty_cursor_visible(const PtySession& session);
+// True when what is written next comes in the terminal's own colours: the last colour
+// code sent was undone.
+bool pty_pen_in_default_colours(const PtySession& session);
 int pty_bells(const PtySession& session);  // BEL bytes seen so far
 // Everything the child has written to the pty, as bytes.
 const std::string& pty_output(const PtySession& session);
@@ -98,6 +104,11 @@ bool pty_used_alternate_screen(const PtySession& session);
 // Waits for the child to end (reading its output meanwhile): its exit status, 128 + the
 // signal number when a signal killed it, or -1 when it still runs after `timeout_ms`.
 int pty_wait_exit(PtySession& session, int timeout_ms = 10000);
+// The same without reading anything: a terminal that takes nothing. What the child wrote
+// is read by the next pty_wait_exit or pty_wait_for.
+int pty_wait_exit_unread(PtySession& session, int timeout_ms = 10000);
+// The signal that killed the child, 0 while it runs or when it exited by itself.
+int pty_killed_by(const PtySession& session);
 // Waits until the child is stopped (Ctrl-Z); true when it stopped in time.
 bool pty_wait_stopped(PtySession& session, int timeout_ms = 5000);
 

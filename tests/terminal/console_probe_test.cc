@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/pty_harness.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -305,12 +306,53 @@ TEST(ConsoleProbe, CtrlSAndCtrlQAreTypedLikeOtherControlKeys) {
   expect_modes_restored(*session);
 }
 
-TEST(ConsoleProbe, AFatalSignalStillRestoresTheTerminalModes) {
-  PtySessionPtr session = probe_at_prompt();
-  pty_signal(*session, SIGSEGV);
-  EXPECT_NE(pty_wait_exit(*session), 0);
-  expect_modes_restored(*session);
-  EXPECT_TRUE(pty_cursor_visible(*session));
+// Every other signal that would end the program ends the run in order, as a break does:
+// the terminal given back, a line that names the signal, 128 and its number.
+TEST(ConsoleProbe, EverySignalThatWouldEndTheProgramEndsTheRunInOrder) {
+  struct Case {
+    int signal_number;
+    const char* name;
+  } cases[] = {
+      {SIGUSR1, "SIGUSR1"},     {SIGUSR2, "SIGUSR2"},         {SIGALRM, "SIGALRM"},
+      {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"},         {SIGXCPU, "SIGXCPU"},
+      {SIGIO, "SIGPOLL"},       {SIGPWR, "SIGPWR"},           {SIGSTKFLT, "SIGSTKFLT"},
+      {SIGRTMIN, "SIGRTMIN"},   {SIGRTMIN + 1, "SIGRTMIN+1"}, {SIGRTMAX, "SIGRTMAX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtySessionPtr session = probe_at_prompt();
+    pty_signal(*session, c.signal_number);
+    EXPECT_EQ(pty_wait_exit(*session), 128 + c.signal_number);
+    EXPECT_EQ(pty_killed_by(*session), 0);
+    EXPECT_EQ(prompt_line(*session, after_the_end(10)), "ENTER TARGET FILE NAME :");
+    EXPECT_EQ(pty_row_text(*session, 24),
+              std::string("console_probe: ended by ") + c.name + " before any record was converted")
+        << pty_screen_text(*session);
+    expect_modes_restored(*session);
+    EXPECT_TRUE(pty_cursor_visible(*session));
+    EXPECT_TRUE(pty_pen_in_default_colours(*session));
+  }
+}
+
+// A crash signal gives the terminal back and still kills the program: the crash (and its
+// core dump, where the limits allow one) stays what it is. Sent from outside here, so the
+// sanitizers of a checked build have no fault of their own to report.
+TEST(ConsoleProbe, ACrashSignalGivesTheTerminalBackAndStillKills) {
+  for (int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
+    SCOPED_TRACE(signal_number);
+    TempDir dir;  // where a core dump would land
+    PtyOptions options;
+    options.working_directory = dir.path;
+    PtySessionPtr session = pty_start(
+        {"/bin/sh", "-c", std::string("ulimit -c 0; exec '") + CONSOLE_PROBE_PATH + "'"}, options);
+    ASSERT_TRUE(pty_wait_for_text(*session, 10, PROMPT)) << pty_screen_text(*session);
+    pty_signal(*session, signal_number);
+    pty_wait_exit(*session);
+    EXPECT_EQ(pty_killed_by(*session), signal_number);
+    expect_modes_restored(*session);
+    EXPECT_TRUE(pty_cursor_visible(*session));
+    EXPECT_TRUE(pty_pen_in_default_colours(*session));
+  }
 }
 
 }  // namespace

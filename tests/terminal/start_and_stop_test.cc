@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -91,15 +92,21 @@ TEST(StartAndStop, TooFewDescriptorsRefuseTheStartAndJustEnoughStillTakeCtrlC) {
   EXPECT_TRUE(pty_cursor_visible(*session));
 }
 
-// A terminate signal or Ctrl-\ in the record loop ends the run as Ctrl-C does, with its
-// own status: whole records kept, the run's display left on the screen.
+// A terminate signal, Ctrl-\ or any other signal that would end the program in the record
+// loop ends the run as Ctrl-C does, with its own status: whole records kept, the run's
+// display left on the screen, the line saying where it stopped.
 TEST(StartAndStop, SignalsInTheRecordLoopKeepWholeRecordsAndGiveTheirStatus) {
   struct Case {
     const char* name;
     int signal_number;  // sent with kill; 0: `key` is typed
     const char* key;
     int status;
-  } cases[] = {{"terminate", SIGTERM, "", 143}, {"Ctrl-\\", 0, "\x1c", 131}};
+    const char* line;
+  } cases[] = {
+      {"terminate", SIGTERM, "", 143, "person_convert: broken off in record "},
+      {"Ctrl-\\", 0, "\x1c", 131, "person_convert: broken off in record "},
+      {"user signal", SIGUSR1, "", 138, "person_convert: ended by SIGUSR1 in record "},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -120,6 +127,17 @@ TEST(StartAndStop, SignalsInTheRecordLoopKeepWholeRecordsAndGiveTheirStatus) {
     EXPECT_GE(written.size(), 1500u);
     EXPECT_EQ(written.size() % 150, 0u);
     EXPECT_NE(pty_screen_text(*session).find("CONVERTING RECORD NO. "), std::string::npos);
+    // The line may be longer than the terminal is wide: it is looked for in the bytes.
+    const std::string& output = pty_output(*session);
+    const std::size_t line = output.rfind(c.line);
+    ASSERT_NE(line, std::string::npos) << pty_screen_text(*session);
+    const long stopped_in = std::atol(output.c_str() + line + std::string(c.line).size());
+    EXPECT_NE(
+        output.find("; records 1 to " + std::to_string(stopped_in - 1) + " are in NEWDATA.PER\r\n",
+                    line),
+        std::string::npos)
+        << output.substr(line);
+    EXPECT_EQ(written.size(), static_cast<std::size_t>(stopped_in - 1) * 150);
     expect_modes_restored(*session);
   }
 }
@@ -157,10 +175,11 @@ TEST(StartAndStop, AStopInARecordLoopWithoutATerminalIsHonoured) {
 TEST(StartAndStop, SignalsIgnoredAtTheStartStayIgnored) {
   TempDir dir;
   write_file_bytes("persfile", "");
-  PtySessionPtr session = start_shell(
-      dir, std::string("trap '' HUP INT QUIT TERM TSTP; exec '") + PERSON_CONVERT_PATH + "'");
+  PtySessionPtr session =
+      start_shell(dir, std::string("trap '' HUP INT QUIT TERM TSTP USR1 ALRM; exec '") +
+                           PERSON_CONVERT_PATH + "'");
   ASSERT_TRUE(pty_wait_for_text(*session, 10, PROMPT)) << pty_screen_text(*session);
-  for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP}) {
+  for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGUSR1, SIGALRM}) {
     pty_signal(*session, signal_number);
   }
   pty_send(*session, "\x03\x1c\x1a");  // Ctrl-C, Ctrl-\ and Ctrl-Z send the same signals

@@ -1,0 +1,198 @@
+// A terminal that stops taking what the program writes: held with Ctrl-S, or a window whose
+// output nobody reads while size changes force repaints. The record loop goes on, the end
+// waits for the terminal only within its limit, and what finally reaches the terminal
+// ends with its colours and cursor given back. The same for a terminal the program cannot
+// open again (another user's), which it must write through the shell's own descriptor.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "support/pty_harness.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr long RECORDS = 100000;
+constexpr long TARGET_BYTES = RECORDS * 150;
+constexpr char CTRL_S[] = "\x13";
+// Far above the end's own limit, far below a terminal that is waited for without end.
+constexpr int EXIT_TIMEOUT_MS = 15000;
+
+enum class Stall {
+  HELD,        // Ctrl-S, never released
+  UNREAD,      // the output is not read until the records are done
+  NEVER_READ,  // the output is not read until the program has ended
+};
+
+struct Case {
+  const char* name;
+  bool drawn;       // the screen on the terminal; else the progress line on standard error
+  bool other_user;  // the terminal cannot be opened again by the program
+  Stall stall;
+};
+
+const Case CASES[] = {
+    {"HeldScreen", true, false, Stall::HELD},
+    {"HeldScreenOfAnotherUser", true, true, Stall::HELD},
+    {"UnreadScreenOfAnotherUser", true, true, Stall::UNREAD},
+    {"NeverReadScreenOfAnotherUser", true, true, Stall::NEVER_READ},
+    {"HeldProgressLine", false, false, Stall::HELD},
+    {"HeldProgressLineOfAnotherUser", false, true, Stall::HELD},
+};
+
+// A terminal that is someone else's for the program: root runs it as the user nobody on
+// root's terminal; anyone else has their own terminal shut to them.
+void make_terminal_another_users(PtyOptions& options) {
+  if (geteuid() == 0) {
+    options.run_as_nobody = true;
+    options.terminal_mode = 0600;
+  } else {
+    options.terminal_mode = 0;
+  }
+}
+
+long file_size(const char* name) {
+  struct stat status {};
+  return stat(name, &status) == 0 ? static_cast<long>(status.st_size) : -1;
+}
+
+// Waits, reading nothing from the terminal, until the target holds every record. With
+// `repaint`, the terminal changes size all the while: each change asks for a whole new
+// screen.
+bool target_completes_unread(PtySession& session, bool repaint) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool larger = false;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (file_size("NEWDATA.PER") >= TARGET_BYTES) {
+      if (larger) pty_resize(session, 25, 80);
+      return true;
+    }
+    if (repaint) {
+      larger = !larger;
+      pty_resize(session, larger ? 30 : 25, larger ? 100 : 80);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// The last bytes the terminal got give it back: what comes next comes in its own colours,
+// and the cursor is shown, at the very end.
+void expect_terminal_given_back(const PtySession& session) {
+  const std::string& out = pty_output(session);
+  const std::string tail = out.substr(out.size() > 200 ? out.size() - 200 : 0);
+  const std::string show_cursor = "\x1b[?25h";
+  ASSERT_GE(out.size(), show_cursor.size());
+  EXPECT_EQ(out.substr(out.size() - show_cursor.size()), show_cursor) << tail;
+  EXPECT_TRUE(pty_pen_in_default_colours(session)) << tail;
+  EXPECT_TRUE(pty_cursor_visible(session));
+}
+
+// The descriptor the program shares with the shell is blocking again (the shell wrote
+// its flags into flags.txt after the program ended).
+void expect_shared_descriptor_blocking() {
+  const std::string line = file_bytes("flags.txt");
+  ASSERT_EQ(line.rfind("flags:", 0), 0u) << line;
+  const long flags = std::strtol(line.c_str() + 6, nullptr, 8);
+  EXPECT_EQ(flags & O_NONBLOCK, 0) << line;
+}
+
+// The program in `dir`, converting RECORDS records with its dialog from a file. With
+// `note_flags` in a shell that notes the flags of the terminal's shared descriptor after
+// it; else the program is the process started, which signals reach.
+PtySessionPtr start_conversion(const TempDir& dir, bool drawn, bool note_flags,
+                               PtyOptions options = {}) {
+  chmod(dir.path.c_str(), 0777);
+  write_file_bytes("persfile", "");
+  chmod("persfile", 0666);
+  write_file_bytes("keys.txt", "NEWDATA\n" + std::to_string(RECORDS) + "\n");
+  options.working_directory = dir.path;
+  // Drawn: the lines beside the screen go to a file, so that the terminal's last bytes
+  // are the screen's. Else the screen goes to a file and the terminal shows the progress.
+  const std::string redirections = drawn ? " 2>errors.txt" : " >screen.txt";
+  const std::string program = std::string("'") + PERSON_CONVERT_PATH + "' <keys.txt";
+  const std::string line =
+      note_flags ? program + redirections +
+                       "; status=$?; grep '^flags' /proc/$$/fdinfo/0 >flags.txt; exit $status"
+                 : "exec " + program + redirections;
+  return pty_start({"/bin/sh", "-c", line}, options);
+}
+
+// The screen shows the record loop under way.
+bool loop_shown(PtySession& session) {
+  return pty_wait_for(
+      session, [](const PtySession& s) { return pty_number_after(s, 16, "FILE LENGTH ") >= 1500; });
+}
+
+class StalledTerminal : public testing::TestWithParam<Case> {};
+
+TEST_P(StalledTerminal, TheRecordLoopGoesOnAndTheEndStaysWithinItsLimit) {
+  const Case& c = GetParam();
+  TempDir dir;
+  PtyOptions options;
+  if (c.other_user) make_terminal_another_users(options);
+  PtySessionPtr session = start_conversion(dir, c.drawn, true, options);
+  if (c.drawn) {
+    ASSERT_TRUE(loop_shown(*session)) << pty_screen_text(*session);
+  }
+  if (c.stall == Stall::HELD) pty_send(*session, CTRL_S);
+
+  ASSERT_TRUE(target_completes_unread(*session, c.drawn))
+      << "the target stopped at " << file_size("NEWDATA.PER") << " bytes";
+  const int status = c.stall == Stall::UNREAD ? pty_wait_exit(*session, EXIT_TIMEOUT_MS)
+                                              : pty_wait_exit_unread(*session, EXIT_TIMEOUT_MS);
+  ASSERT_EQ(status, 0);
+  pty_wait_exit(*session);  // what reached the terminal, read now
+
+  EXPECT_EQ(file_size("NEWDATA.PER"), TARGET_BYTES);
+  if (c.drawn) {
+    EXPECT_EQ(file_bytes("errors.txt")
+                  .rfind("person_convert: 100,000 records converted into "
+                         "NEWDATA.PER (15,000,000 bytes) in ",
+                         0),
+              0u)
+        << file_bytes("errors.txt");
+  }
+  if (c.drawn && c.stall != Stall::NEVER_READ) expect_terminal_given_back(*session);
+  EXPECT_TRUE(pty_modes_equal(pty_modes_now(*session), pty_modes_at_start(*session)));
+  expect_shared_descriptor_blocking();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, StalledTerminal, testing::ValuesIn(CASES),
+                         [](const testing::TestParamInfo<Case>& c) {
+                           return std::string(c.param.name);
+                         });
+
+// A break or stop signal that comes while the program ends, waiting for a held terminal, is
+// honoured: a break ends the wait and gives its status, a stop stops the program; the
+// terminal gets its reset all the same.
+TEST(StalledTerminalEnd, ABreakOrAStopWhileTheEndWaitsIsNotLost) {
+  for (int signal_number : {SIGINT, SIGTSTP}) {
+    SCOPED_TRACE(signal_number);
+    TempDir dir;
+    PtySessionPtr session = start_conversion(dir, true, false);
+    ASSERT_TRUE(loop_shown(*session)) << pty_screen_text(*session);
+    pty_send(*session, CTRL_S);
+    ASSERT_TRUE(target_completes_unread(*session, false));
+    pty_signal(*session, signal_number);
+    if (signal_number == SIGTSTP) {
+      ASSERT_TRUE(pty_wait_stopped(*session, EXIT_TIMEOUT_MS));
+      pty_signal(*session, SIGCONT);
+      EXPECT_EQ(pty_wait_exit(*session, EXIT_TIMEOUT_MS), 0);
+    } else {
+      EXPECT_EQ(pty_wait_exit(*session, EXIT_TIMEOUT_MS), 130);
+    }
+    EXPECT_EQ(file_size("NEWDATA.PER"), TARGET_BYTES);
+    expect_terminal_given_back(*session);
+    EXPECT_TRUE(pty_modes_equal(pty_modes_now(*session), pty_modes_at_start(*session)));
+  }
+}
+
+}  // namespace
