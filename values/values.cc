@@ -29,9 +29,11 @@ constexpr double TRUNCATION_LIMIT = 4503599627370496.0;  // 2^52
 double round_half_even(double value) {
   if (!(std::fabs(value) < TRUNCATION_LIMIT)) return value;  // whole, infinite or NaN
   auto whole = static_cast<std::int64_t>(value);
-  double fraction = value - static_cast<double>(whole);
-  if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) ++whole;
-  if (fraction < -0.5 || (fraction == -0.5 && (whole & 1) != 0)) --whole;
+  double fraction = value - static_cast<double>(whole);  // between -1 and 1
+  // Below a half either way the truncation is the nearest; past it the next one out, and
+  // at a half the even one of the two.
+  double distance = std::fabs(fraction);
+  if (distance > 0.5 || (distance == 0.5 && (whole & 1) != 0)) whole += fraction > 0 ? 1 : -1;
   return static_cast<double>(whole);
 }
 
