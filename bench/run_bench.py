@@ -28,9 +28,10 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TIME_TOOL = "/usr/bin/time"
 
-# Goals: ratio to the dd floor, terminal bytes per run, resident memory.
-HEADLESS_RATIO_GOAL = 1.25
-TERMINAL_RATIO_GOAL = 1.35
+# Goals: ratio to the dd floor, terminal bytes per run, resident memory. A program that
+# makes the same calls as dd should be within a tenth of it.
+HEADLESS_RATIO_GOAL = 1.10
+TERMINAL_RATIO_GOAL = 1.15
 TERMINAL_BYTES_GOAL = 64 * 1024
 MEMORY_GOAL_KIB = 8 * 1024
 MEMORY_GROWTH_GOAL = 0.10
@@ -48,6 +49,8 @@ PROGRAMS = [
         "target": "BENCHOUT.PER",
         "target_length": 150,
         "prompts": [b"TARGET FILE NAME", b"RECORDS IN PERSFILE"],
+        # Instructions a record under callgrind: the user-space work of one turn.
+        "instructions_goal": 2000,
     },
     {
         "name": "marriage_convert",
@@ -56,6 +59,7 @@ PROGRAMS = [
         "target": "BENCHOUT.MAR",
         "target_length": 125,
         "prompts": [b"TARGET MARRIAGE FILE", b"REC.IN MARRIAGE FILE"],
+        "instructions_goal": 1300,
     },
 ]
 TYPED_NAME = "BENCHOUT"
@@ -572,7 +576,9 @@ def main():
     for r in show_rows:
         print("  %8d %9.3f %11.0f %12d %9d" % tuple(r))
 
-    if not args.no_counts:
+    if args.no_counts:
+        notes.append("no instruction counts (--no-counts): their goals are not judged")
+    else:
         for tool, figures in (("valgrind", "instruction"), ("strace", "system-call")):
             if shutil.which(tool) is None:
                 notes.append("no %s here, so no %s counts (scripts/install-deps installs it)"
@@ -587,9 +593,15 @@ def main():
                                            program, 2000, 4000)
                 calls = ", ".join("%s %.2f" % (k, v) for k, v in sorted(counts.get(
                     "syscalls", {}).items()))
-                print("  " + build_column(label) + "%-17s instructions %6.0f   system calls: %s"
-                      % (program["name"], counts.get("instructions", float("nan")),
-                         calls or "-"))
+                instructions = counts.get("instructions")
+                goal = program["instructions_goal"]
+                print("  " + build_column(label) +
+                      "%-17s instructions %6.0f (goal %d)   system calls: %s"
+                      % (program["name"], float("nan") if instructions is None else instructions,
+                         goal, calls or "-"))
+                if label == "this" and instructions is not None:
+                    verdicts.append(("%s instructions a record <= %d" % (program["name"], goal),
+                                     "%.0f" % instructions, instructions <= goal))
                 functions = counts.get("functions", {})
                 print("    of which (inclusive): " + ", ".join(
                     "%s %.0f" % (function, functions[function]) for function in TURN_FUNCTIONS
