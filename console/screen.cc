@@ -177,6 +177,13 @@ void take_deferred_break(TextScreen& s) {
   }
 }
 
+// The display form and the blank after it are one run of shown characters (a sign,
+// digits, a point and an exponent), built on the stack and only passed on.
+void write_number_run(std::string_view form, NumberFormBuffer& buffer) {
+  buffer.bytes[form.size()] = ' ';
+  write_run(std::string_view(buffer.bytes, form.size() + 1), true);
+}
+
 }  // namespace
 
 bool reserve_screen() {
@@ -217,13 +224,15 @@ void write_text(ShownText text) {
 }
 
 void write_number(double value) {
-  // The display form and the blank after it are one run of shown characters (a sign,
-  // digits, a point and an exponent), built on the stack and only passed on.
   check_break();
   NumberFormBuffer buffer;
-  std::string_view form = write_number_form(value, buffer);
-  buffer.bytes[form.size()] = ' ';
-  write_run(std::string_view(buffer.bytes, form.size() + 1), true);
+  write_number_run(write_number_form(value, buffer), buffer);
+}
+
+void write_whole_number(std::int64_t value) {
+  check_break();
+  NumberFormBuffer buffer;
+  write_number_run(write_whole_number_form(value, buffer), buffer);
 }
 
 // The line end's own rule, put_character(13) without the choice among the codes.

@@ -68,6 +68,8 @@ struct ShownText {
 void write_text(std::string_view text);
 void write_text(ShownText text);
 void write_number(double value);
+// write_number of a whole number (a count, a length).
+void write_whole_number(std::int64_t value);
 void end_line();
 void clear_screen();
 void move_cursor(int row, int column);

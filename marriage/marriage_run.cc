@@ -97,7 +97,7 @@ void run_marriage_conversion() {
     begin_record(static_cast<std::int64_t>(record_number));
     move_cursor(12, 31);
     statement_boundary(220);
-    write_number(record_number);
+    write_whole_number(record_number);
     statement_boundary(230);
     end_line();
     statement_boundary(240);
@@ -113,7 +113,7 @@ void run_marriage_conversion() {
     statement_boundary(290);
     move_cursor(16, 24);
     statement_boundary(300);
-    write_number(file_length(TARGET_FILE));
+    write_whole_number(file_length(TARGET_FILE));
     statement_boundary(310);
     end_line();
     statement_boundary(320);

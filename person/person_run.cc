@@ -105,7 +105,7 @@ void run_person_conversion() {
     statement_boundary(270);
     write_text(program.length_label);
     statement_boundary(280);
-    write_number(file_length(TARGET_FILE));
+    write_whole_number(file_length(TARGET_FILE));
     statement_boundary(290);
     end_line();
     statement_boundary(300);

@@ -393,13 +393,13 @@ void assign_field_left(MappedField& field, TextView value) {
   }
 }
 
-double file_length(int file_number) {
+std::int64_t file_length(int file_number) {
   RecordFile& file = open_file(file_number);
   if (!file.length_is_kept) {
     FileStatus status = file_size(file.handle, file.known_size);
     if (status.failed()) report_file_failure(FileOperation::MEASURE, file.name, status);
   }
-  return static_cast<double>(file.known_size);
+  return static_cast<std::int64_t>(file.known_size);
 }
 
 std::string record_file_name(int file_number) { return open_file(file_number).name; }

@@ -55,7 +55,7 @@ inline void assign_field_exact(MappedField& field, TextView value) {
 }
 // The file's length as this run made it: its length when it was opened, grown by the
 // records written since; no system call. A device or a FIFO is asked each time.
-double file_length(int file_number);
+std::int64_t file_length(int file_number);
 // The name of an open file as it reached the file system (capitals, matched case).
 std::string record_file_name(int file_number);
 void close_record_file(int file_number);

@@ -103,23 +103,24 @@ TEST(RecordFaults, LengthAfterAFailedWriteIsWhatTheFileHolds) {
   for (bool cut_fails : {false, true}) {
     SCOPED_TRACE(cut_fails ? "the cut fails" : "the cut works");
     TempDir dir;
-    std::string result = result_in_child(
-        [] { return limit_file_size(500); },
-        [&] {
-          if (cut_fails) arm_file_fault({.call = FileCall::CUT, .nth = 1, .system_error = EIO});
-          double length = -1;
-          int error = raised_error([&] {
-            try {
-              write_lettered_records("limit.per", 4);
-            } catch (const RunError&) {
-              length = file_length(2);
-              throw;
-            }
-          });
-          disarm_file_fault();
-          return std::to_string(error) + "|" + std::to_string(static_cast<int>(length)) + "|" +
-                 std::to_string(file_bytes("LIMIT.PER").size());
-        });
+    std::string result =
+        result_in_child([] { return limit_file_size(500); },
+                        [&] {
+                          if (cut_fails)
+                            arm_file_fault({.call = FileCall::CUT, .nth = 1, .system_error = EIO});
+                          std::int64_t length = -1;
+                          int error = raised_error([&] {
+                            try {
+                              write_lettered_records("limit.per", 4);
+                            } catch (const RunError&) {
+                              length = file_length(2);
+                              throw;
+                            }
+                          });
+                          disarm_file_fault();
+                          return std::to_string(error) + "|" + std::to_string(length) + "|" +
+                                 std::to_string(file_bytes("LIMIT.PER").size());
+                        });
     EXPECT_EQ(result, cut_fails ? "61|500|500" : "61|450|450");
   }
 }

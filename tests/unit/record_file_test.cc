@@ -59,7 +59,7 @@ TEST(RecordFile, ExistingFileIsNotTruncatedAndKeepsTheRecordsNotWritten) {
   TempDir dir;
   write_file_bytes("OLD.PER", "aaaabbbbccccddddeeee");
   MappedField field;
-  std::vector<double> lengths;
+  std::vector<std::int64_t> lengths;
   EXPECT_EQ(raised_error([&] {
               open_record_file("old.per", "R", 2, 4);
               begin_field_map(2);
@@ -73,14 +73,14 @@ TEST(RecordFile, ExistingFileIsNotTruncatedAndKeepsTheRecordsNotWritten) {
               close_record_file(2);
             }),
             0);
-  EXPECT_EQ(lengths, (std::vector<double>{20, 20, 20}));
+  EXPECT_EQ(lengths, (std::vector<std::int64_t>{20, 20, 20}));
   EXPECT_EQ(file_bytes("OLD.PER"), "1   22  333 ddddeeee");
 }
 
 TEST(RecordFile, NewFileGrowsByOneRecordPerWriteWithUncoveredBytesZero) {
   TempDir dir;
   MappedField field;
-  std::vector<double> lengths;
+  std::vector<std::int64_t> lengths;
   EXPECT_EQ(raised_error([&] {
               open_record_file("new.mar", "R", 2, 5);
               const char* values[] = {"ab", "cde", "f"};
@@ -94,7 +94,7 @@ TEST(RecordFile, NewFileGrowsByOneRecordPerWriteWithUncoveredBytesZero) {
               close_record_file(2);
             }),
             0);
-  EXPECT_EQ(lengths, (std::vector<double>{0, 5, 10}));
+  EXPECT_EQ(lengths, (std::vector<std::int64_t>{0, 5, 10}));
   EXPECT_EQ(file_bytes("NEW.MAR"), std::string("ab \0\0cde\0\0f  \0\0", 15));
 }
 
@@ -106,7 +106,7 @@ TEST(RecordFile, FileLengthIsTheLengthTheRunMadeAndADevicesOwn) {
   write_file_bytes("GROWN", "abc");
   ASSERT_EQ(symlink("/dev/null", "NULLDEV"), 0);
   MappedField grown, device;
-  std::vector<double> lengths;
+  std::vector<std::int64_t> lengths;
   EXPECT_EQ(raised_error([&] {
               open_record_file("grown", "R", 1, 4);
               open_record_file("nulldev", "R", 2, 4);
@@ -125,7 +125,7 @@ TEST(RecordFile, FileLengthIsTheLengthTheRunMadeAndADevicesOwn) {
               lengths.push_back(file_length(2));
             }),
             0);
-  EXPECT_EQ(lengths, (std::vector<double>{3, 3, 4, 12, 0}));
+  EXPECT_EQ(lengths, (std::vector<std::int64_t>{3, 3, 4, 12, 0}));
 }
 
 TEST(RecordFile, RecordEndingInsideOrBeyondTheFileIsFilledWithZeroBytes) {
