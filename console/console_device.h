@@ -19,6 +19,11 @@ struct KeyPress {
 
 constexpr std::uint8_t KEY_CODE_NONE = 0;
 constexpr std::uint8_t KEY_CODE_CURSOR_LEFT = 75;
+// Keys the console could not read in the terminal's encoding, delivered as keys without a
+// character: a byte that is not UTF-8, a character that code page 437 does not have. No
+// key of a keyboard has these codes.
+constexpr std::uint8_t KEY_CODE_NOT_UTF8 = 250;
+constexpr std::uint8_t KEY_CODE_NOT_IN_CODE_PAGE = 251;
 
 enum class KeyWait {
   KEY,           // a key was delivered

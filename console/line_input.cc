@@ -3,10 +3,13 @@
 #include "console/line_input.h"
 
 #include <array>
+#include <cstdint>
+#include <string_view>
 
 #include "console/console_device.h"
 #include "console/screen.h"
 #include "run/break_key.h"
+#include "run/run_progress.h"
 
 namespace {
 
@@ -18,6 +21,7 @@ constexpr int BLANK = 32;
 
 struct Line {
   std::array<char, LINE_INPUT_MAX> codes;
+  std::array<std::uint8_t, LINE_INPUT_MAX> key_codes;  // of the key that gave each code
   int length = 0;
 };
 
@@ -31,8 +35,21 @@ void erase_last(Line& line) {
 
 void append(Line& line, KeyPress key) {
   if (line.length == LINE_INPUT_MAX) return;
+  line.key_codes[static_cast<std::size_t>(line.length)] = key.key_code;
   line.codes[static_cast<std::size_t>(line.length++)] = static_cast<char>(key.character);
   put_character(key.character);
+}
+
+// The keys of the line that the console could not read, for a name that holds their 0.
+void note_unreadable_keys(const Line& line) {
+  std::string_view text(line.codes.data(), static_cast<std::size_t>(line.length));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (line.key_codes[i] == KEY_CODE_NOT_UTF8) {
+      note_unreadable_key(text, i, UnreadableKey::NOT_UTF8);
+    } else if (line.key_codes[i] == KEY_CODE_NOT_IN_CODE_PAGE) {
+      note_unreadable_key(text, i, UnreadableKey::NOT_IN_CODE_PAGE);
+    }
+  }
 }
 
 }  // namespace
@@ -75,6 +92,7 @@ Text read_prompted_line(TextView prompt, PromptFlags flags) {
     console_device().screen_changed(the_screen());
   }
   set_cursor_visible(false);
+  note_unreadable_keys(line);
   if (!flags.stay_on_line) end_line();
   return Text(TextView(line.codes.data(), static_cast<std::size_t>(line.length)));
 }

@@ -15,6 +15,7 @@
 #include "platform/name_matching.h"
 #include "records/file_errors.h"
 #include "run/run_progress.h"
+#include "values/cp437_glyphs.h"
 #include "values/values.h"
 
 namespace {
@@ -26,6 +27,10 @@ constexpr std::uint64_t POSITION_LIMIT = std::uint64_t{1} << 32;
 
 constexpr char EMPTY_NAME[] = "the name is empty";
 constexpr char ZERO_BYTE_IN_NAME[] = "the name holds a zero byte";
+constexpr char NOT_UTF8_IN_NAME[] =
+    "the name holds a typed byte that is not UTF-8, read as a zero byte";
+constexpr char NOT_IN_CODE_PAGE_IN_NAME[] =
+    "the name holds a typed character that code page 437 does not have, read as a zero byte";
 constexpr char RECORD_BELOW_ONE[] = "the record number is below 1";
 constexpr char RECORD_PAST_LIMIT[] = "the record's end would reach 4 GiB";
 constexpr char SAME_FILE[] = "it is the same file as";  // followed by the other's name
@@ -96,17 +101,44 @@ void check_mode(TextView mode) {
   if (mode.empty() || (mode[0] != 'R' && mode[0] != 'r')) report_error(ERROR_BAD_FILE_MODE);
 }
 
-// The name as handed to the file system: its first 255 bytes, small letters a to z made
-// capitals, nothing else changed. A zero byte cannot be passed on, so the name is refused.
+// Why a name holds the zero byte at `position`: a key without a character (a function
+// key), or a typed key that the console could not read.
+const char* zero_byte_reason(TextView name, std::size_t position) {
+  switch (unreadable_key_at(name, position)) {
+    case UnreadableKey::NOT_UTF8:
+      return NOT_UTF8_IN_NAME;
+    case UnreadableKey::NOT_IN_CODE_PAGE:
+      return NOT_IN_CODE_PAGE_IN_NAME;
+    case UnreadableKey::NONE:
+      break;
+  }
+  return ZERO_BYTE_IN_NAME;
+}
+
+// The name as handed to the file system: its first 255 characters in UTF-8, the names
+// of Linux, with small letters a to z made capitals and nothing else changed. Codes
+// below 128 are the bytes they are; the others are the characters of code page 437 that
+// the screen shows (code 130 gives e acute), so a name typed in UTF-8 reaches the file
+// system as typed. A zero byte cannot be passed on, so the name is refused.
 std::string file_system_name(TextView name) {
-  std::string result(name.substr(0, MAX_NAME_LENGTH));
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  TextView kept = name.substr(0, MAX_NAME_LENGTH);
+  std::string result;
+  for (char c : kept) {
+    auto code = static_cast<std::uint8_t>(c);
+    if (code >= 'a' && code <= 'z') {
+      result += static_cast<char>(code - 'a' + 'A');
+    } else if (code < 0x80) {
+      result += c;
+    } else {
+      append_utf8(result, cp437_character(code));
+    }
   }
   if (result.empty())
     report_file_error(ERROR_BAD_FILE_NAME, FileOperation::OPEN, "", 0, EMPTY_NAME);
-  if (result.find('\0') != std::string::npos) {
-    report_file_error(ERROR_BAD_FILE_NAME, FileOperation::OPEN, result, 0, ZERO_BYTE_IN_NAME);
+  std::size_t zero = kept.find('\0');
+  if (zero != TextView::npos) {
+    report_file_error(ERROR_BAD_FILE_NAME, FileOperation::OPEN, result, 0,
+                      zero_byte_reason(kept, zero));
   }
   return result;
 }

@@ -7,10 +7,21 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors/failures.h"
 
 using ProgressClock = std::chrono::steady_clock;
+
+// Why a typed key came as a key without a character although one was typed: the
+// console could not read it in the terminal's encoding.
+enum class UnreadableKey : std::uint8_t { NONE, NOT_UTF8, NOT_IN_CODE_PAGE };
+
+// A key of a typed line that became its character 0 so: the line up to and with that 0.
+struct UnreadableKeyNote {
+  std::string line_through_key;
+  UnreadableKey why = UnreadableKey::NONE;
+};
 
 struct RunProgress {
   double record_count = 0;              // the count typed; the loop runs to its whole part
@@ -26,6 +37,7 @@ struct RunProgress {
   std::int64_t last_record_past_end = 0;
   std::int64_t bytes_before_end = 0;
   std::string file_read_past_end;
+  std::vector<UnreadableKeyNote> unreadable_keys;  // in the lines typed, in their order
 };
 
 // The progress of the run under way; inline so that the record loop's notes cost a store.
@@ -43,6 +55,13 @@ void reset_run_progress();
 
 // The count as it was typed, and the number it reads as.
 void note_typed_count(std::string_view typed, double record_count);
+
+// Position `position` of the typed line `line` holds the 0 of a key that could not be read.
+void note_unreadable_key(std::string_view line, std::size_t position, UnreadableKey why);
+
+// Why a text that starts as a typed line holds the 0 at `position`: NONE when no key that
+// could not be read put it there (a function key does, and gives the same 0).
+UnreadableKey unreadable_key_at(std::string_view text, std::size_t position);
 
 // A read of record `record_number` of the file `name` found only `bytes_held` of its
 // bytes: the file ends before the record does.

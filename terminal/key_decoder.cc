@@ -37,6 +37,13 @@ int utf8_length(std::uint8_t lead) {
   return 0;
 }
 
+// A value that its bytes do not stand for in UTF-8: one written in more bytes than it
+// needs, a surrogate, or one past the last character.
+bool utf8_refuses(char32_t value, std::size_t length) {
+  constexpr char32_t SMALLEST[5] = {0, 0, 0x80, 0x800, 0x10000};
+  return value < SMALLEST[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF;
+}
+
 char32_t utf8_value(const std::string& bytes) {
   auto lead = static_cast<std::uint8_t>(bytes[0]);
   char32_t value = lead & (bytes.size() == 2 ? 0x1F : bytes.size() == 3 ? 0x0F : 0x07);
@@ -44,6 +51,17 @@ char32_t utf8_value(const std::string& bytes) {
     value = (value << 6) | (static_cast<std::uint8_t>(bytes[i]) & 0x3F);
   }
   return value;
+}
+
+// A whole character of `length` bytes: its code page 437 code, or a key without a
+// character that says why it has none.
+void push_character(KeyDecoder& decoder, char32_t value, std::size_t length) {
+  if (utf8_refuses(value, length)) {
+    push(decoder, 0, KEY_CODE_NOT_UTF8);
+    return;
+  }
+  std::uint8_t code = cp437_code_for(value);
+  push(decoder, code, code == 0 ? KEY_CODE_NOT_IN_CODE_PAGE : KEY_CODE_NONE);
 }
 
 void decode_plain(KeyDecoder& decoder, std::uint8_t b, bool was_cr) {
@@ -60,7 +78,7 @@ void decode_plain(KeyDecoder& decoder, std::uint8_t b, bool was_cr) {
   } else if (utf8_length(b) != 0) {
     decoder.pending.assign(1, static_cast<char>(b));
   } else {
-    push(decoder, 0);  // a byte that starts no character
+    push(decoder, 0, KEY_CODE_NOT_UTF8);  // a byte that starts no character
   }
 }
 
@@ -116,7 +134,7 @@ bool decode_escape(KeyDecoder& decoder, std::uint8_t b) {
 bool decode_utf8(KeyDecoder& decoder, std::uint8_t b) {
   std::string& bytes = decoder.pending;
   if ((b & 0xC0) != 0x80) {
-    push(decoder, 0);
+    push(decoder, 0, KEY_CODE_NOT_UTF8);  // a character cut short
     bytes.clear();
     return false;
   }
@@ -125,7 +143,7 @@ bool decode_utf8(KeyDecoder& decoder, std::uint8_t b) {
     char32_t value = utf8_value(bytes);
     bool byte_order_mark =
         decoder.piped && value == BYTE_ORDER_MARK && decoder.start_bytes == BYTE_ORDER_MARK_LENGTH;
-    if (!byte_order_mark) push(decoder, cp437_code_for(value));
+    if (!byte_order_mark) push_character(decoder, value, bytes.size());
     bytes.clear();
   }
   return true;
@@ -155,9 +173,10 @@ void decode_time_passed(KeyDecoder& decoder) {
   if (seq.empty()) return;
   // Escape alone is the Escape key; anything else half read (a sequence cut short, Alt
   // and '[', a broken character) is one key without a character.
-  bool lone_escape = seq.size() == 1 && static_cast<std::uint8_t>(seq[0]) == ESC;
+  bool escape = static_cast<std::uint8_t>(seq[0]) == ESC;
+  bool lone_escape = escape && seq.size() == 1;
   seq.clear();
-  push(decoder, lone_escape ? ESC : 0);
+  push(decoder, lone_escape ? ESC : 0, escape ? KEY_CODE_NONE : KEY_CODE_NOT_UTF8);
 }
 
 void decode_end_of_input(KeyDecoder& decoder) {

@@ -206,6 +206,25 @@ TEST(StartAndStop, AltAndALetterIsOneKeyWithoutACharacter) {
   EXPECT_EQ(pty_cells(*session, 10, 12, 12), "TYPED:abc d ") << pty_screen_text(*session);
 }
 
+// Keys are read as UTF-8 whatever the locale says, and a typed name reaches the file
+// system in UTF-8 as typed: a locale of another character set only draws the screen in
+// ASCII.
+TEST(StartAndStop, ATypedNameReachesTheFileSystemAsTypedInEveryLocale) {
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    TempDir dir;
+    write_file_bytes("persfile", "");
+    PtyOptions options;
+    options.environment = {{"TERM", "xterm-256color"}, {"LC_ALL", locale}};
+    PtySessionPtr session =
+        start_shell(dir, std::string("exec '") + PERSON_CONVERT_PATH + "'", options);
+    ASSERT_TRUE(pty_wait_for_text(*session, 10, PROMPT)) << pty_screen_text(*session);
+    pty_send(*session, "caf\xc3\xa9\r1\r");
+    EXPECT_EQ(pty_wait_exit(*session), 0) << pty_screen_text(*session);
+    EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"CAF\xc3\xa9.PER", "persfile"}));
+  }
+}
+
 // A terminal that cannot place the cursor is refused before anything is drawn; without
 // TERM, or without a terminal, the program runs as ever.
 TEST(StartAndStop, ADumbTerminalIsRefusedLikeASmallOne) {

@@ -12,6 +12,8 @@ namespace {
 using Keys = std::vector<std::pair<int, int>>;  // {character, key_code}
 
 constexpr int LEFT = KEY_CODE_CURSOR_LEFT;
+constexpr int NOT_UTF8 = KEY_CODE_NOT_UTF8;
+constexpr int NOT_437 = KEY_CODE_NOT_IN_CODE_PAGE;
 
 Keys drain(KeyDecoder& decoder) {
   Keys keys;
@@ -42,11 +44,18 @@ const std::vector<Case> CASES = {
     {"a character code page 437 lacks",
      "\xe2\x82\xac"
      "a",
-     {{0, 0}, {'a', 0}}},
+     {{0, NOT_437}, {'a', 0}}},
     {"a broken UTF-8 character",
      "\xc3"
      "a\x80",
-     {{0, 0}, {'a', 0}, {0, 0}}},
+     {{0, NOT_UTF8}, {'a', 0}, {0, NOT_UTF8}}},
+    {"a character cut short by the end", "a\xe2\x82", {{'a', 0}, {0, NOT_UTF8}}},
+    {"a byte of another encoding (Latin-1 e acute)",
+     "caf\xe9",
+     {{'c', 0}, {'a', 0}, {'f', 0}, {0, NOT_UTF8}}},
+    {"bytes UTF-8 does not give a character: too long, a surrogate, past the last",
+     "\xe0\x81\x81\xed\xa0\x80\xf4\x90\x80\x80",
+     {{0, NOT_UTF8}, {0, NOT_UTF8}, {0, NOT_UTF8}}},
     {"cursor left CSI and SS3", "\x1b[D\x1bOD", {{0, LEFT}, {0, LEFT}}},
     {"cursor left with modifiers", "\x1b[1;5D\x1b[1;2D", {{0, LEFT}, {0, LEFT}}},
     {"other cursor keys",
@@ -71,7 +80,7 @@ const std::vector<Case> CASES = {
     {"a sequence longer than any key sends is still one key",
      "\x1b[" + std::string(60, '1') + "~x",
      {{0, 0}, {'x', 0}}},
-    {"a byte order mark from a terminal is a key", "\xef\xbb\xbf", {{0, 0}}},
+    {"a byte order mark from a terminal is a key", "\xef\xbb\xbf", {{0, NOT_437}}},
     {"piped: a byte order mark at the start is skipped",
      "\xef\xbb\xbf"
      "ab\n",
@@ -80,7 +89,7 @@ const std::vector<Case> CASES = {
     {"piped: only a byte order mark", "\xef\xbb\xbf", {}, true},
     {"piped: a byte order mark after the start is a key",
      "a\xef\xbb\xbf\n",
-     {{'a', 0}, {0, 0}, {13, 0}},
+     {{'a', 0}, {0, NOT_437}, {13, 0}},
      true},
     {"piped: a last line without its line end is ended",
      "ab\ncd",

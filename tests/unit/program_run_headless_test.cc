@@ -211,6 +211,54 @@ TEST(Headless, AFinalScreenThatCannotBeWrittenIsReported) {
   }
 }
 
+// A typed name reaches the file system in UTF-8, as it was typed; only a to z become
+// capitals, and the cut after 8 counts characters as the screen holds them. A key that
+// cannot be read as UTF-8, or has no place in code page 437, is still error 64 on the
+// screen, and standard error says which it was.
+TEST(Headless, TypedNamesReachTheFileSystemInUtf8) {
+  struct Case {
+    const char* name;
+    std::string input;
+    const char* target;     // the file made; nullptr when the name is refused
+    const char* explained;  // in the line on standard error
+  } cases[] = {
+      {"a letter of code page 437", "caf\xc3\xa9\n1\n", "CAF\xc3\xa9.PER",
+       "into CAF\xc3\xa9.PER (150 bytes)"},
+      {"cut after 8 characters of two bytes each",
+       "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\n1\n",
+       "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9.PER",
+       "into \xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9.PER (150 bytes)"},
+      {"a control code stays the byte it is", "a\x01z\n1\n", "A\x01Z.PER",
+       "into A\\x01Z.PER (150 bytes)"},
+      {"a byte of another encoding", "caf\xe9\n1\n", nullptr,
+       "cannot open CAF\\x00.PER: the name holds a typed byte that is not UTF-8, read as a zero "
+       "byte"},
+      {"a character code page 437 does not have", "caf\xe2\x82\xac\n1\n", nullptr,
+       "cannot open CAF\\x00.PER: the name holds a typed character that code page 437 does not "
+       "have, read as a zero byte"},
+      {"a function key", "caf\x1bOP\n1\n", nullptr,
+       "cannot open CAF\\x00.PER: the name holds a zero byte"},
+      {"a function key where an unreadable key was erased", "caf\xe9\x7f\x1bOP\n1\n", nullptr,
+       "cannot open CAF\\x00.PER: the name holds a zero byte"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file_bytes("persfile", old_person("ANNA"));
+    ProcessRun run = run_process({PERSON_CONVERT_PATH}, c.input);
+    EXPECT_EQ(run.status, c.target != nullptr ? 0 : 1) << run.err;
+    std::string line = run.err.substr(0, run.err.find('\n'));
+    EXPECT_NE(line.find(c.explained), std::string::npos) << line;
+    if (c.target != nullptr) {
+      EXPECT_TRUE(file_exists(c.target));
+      EXPECT_EQ(directory_entries(".").size(), 2u);
+    } else {
+      EXPECT_NE(run.out.find("Error 64  at pgm-ctr: 160"), std::string::npos) << run.out;
+      EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"persfile"}));
+    }
+  }
+}
+
 // Answer files as editors and scripts leave them: a last line without its line end is
 // an answer like the others, a byte order mark at the start is not part of the first,
 // and an Escape erases what came before it in its line (it never joins the next byte).

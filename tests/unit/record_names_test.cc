@@ -27,7 +27,7 @@ int write_one_record(const std::string& name) {
 
 }  // namespace
 
-TEST(RecordNames, OnlySmallLettersAToZBecomeCapitals) {
+TEST(RecordNames, OnlySmallLettersAToZBecomeCapitalsInUtf8) {
   struct Case {
     std::string typed;
     std::string on_disk;
@@ -35,8 +35,10 @@ TEST(RecordNames, OnlySmallLettersAToZBecomeCapitals) {
   const Case cases[] = {
       {"persfile", "PERSFILE"},
       {" a b.per ", " A B.PER "},
-      {"x\x84y\x82.mar", "X\x84Y\x82.MAR"},  // accented letters stay as they are
-      {"kybd:", "KYBD:"},                    // an ordinary file name here
+      // Accented letters stay as they are, in UTF-8; codes below 128 are their bytes.
+      {"x\x84y\x82.mar", "X\xc3\xa4Y\xc3\xa9.MAR"},
+      {"\x01\x7f\xc9\xff", "\x01\x7f\xe2\x95\x94\xc2\xa0"},
+      {"kybd:", "KYBD:"},  // an ordinary file name here
       {std::string(300, 'q'), std::string(255, 'Q')},
       {std::string(255, 'z') + std::string(1, '\0'),
        std::string(255, 'Z')},  // never reaches the disk
