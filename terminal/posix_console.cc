@@ -200,18 +200,19 @@ bool send_last_frame(PosixConsole& console, const TextScreen& screen, Clock::tim
 
 // Hands the terminal back for a while (a stop) or for good, waiting for it at most until
 // `deadline`. When the last frame does not go out in time, the terminal shows part of it;
-// the reset of the colours and the cursor goes out all the same, after the rest of a
-// character the frame was cut in. A terminal held with Ctrl-S that has not taken the reset
-// by then is let go to take it.
+// the reset of the colours and the cursor (below all of the screen) goes out all the
+// same, after the rest of a character the frame was cut in. A terminal held with Ctrl-S
+// that has not taken the reset by then is let go to take it.
 void leave_terminal(PosixConsole& console, const TextScreen& screen, Clock::time_point deadline) {
   if (console.draw && !console.screen_out.gone) {
     std::string reset;
-    if (!send_last_frame(console, screen, deadline - RESET_WAIT)) {
+    if (send_last_frame(console, screen, deadline - RESET_WAIT)) {
+      render_give_back(screen, console.shadow, console.style, reset);
+    } else {
       reset = rest_of_cut_character(console.unsent);
-      invalidate_shadow(console.shadow);
+      render_short_give_back(console.shadow, console.style, reset);
     }
     console.unsent.clear();
-    render_give_back(screen, console.shadow, console.style, reset);
     if (!write_by(console.screen_out, reset, deadline) &&
         let_go_of_held_terminal(console.screen_out)) {
       write_now(console.screen_out, reset);

@@ -166,14 +166,9 @@ void render_frame(const TextScreen& screen, TerminalShadow& shadow, const Termin
   }
 }
 
-void render_give_back(const TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style,
-                      std::string& out) {
-  out += DEFAULT_COLOURS;
-  shadow.attribute = -1;
-  int last = last_row_showing(screen, style);
-  if (last == 0) {
-    place_cursor(screen, shadow, style, out);
-  } else if (last < style.rows) {
+// Column 1 of the row below `last`, in default colours.
+void move_below(TerminalShadow& shadow, const TerminalStyle& style, int last, std::string& out) {
+  if (last < style.rows) {
     move_to(out, shadow, last + 1, 1);
   } else {
     // Below the terminal's last row: one line feed scrolls it up, in default colours.
@@ -181,6 +176,26 @@ void render_give_back(const TextScreen& screen, TerminalShadow& shadow, const Te
     out += "\n";
     shadow.row = 0;
   }
+}
+
+void render_give_back(const TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style,
+                      std::string& out) {
+  out += DEFAULT_COLOURS;
+  shadow.attribute = -1;
+  int last = last_row_showing(screen, style);
+  if (last == 0) {
+    place_cursor(screen, shadow, style, out);
+  } else {
+    move_below(shadow, style, last, out);
+  }
+  out += SHOW_CURSOR;
+  shadow.cursor_shown = 1;
+}
+
+void render_short_give_back(TerminalShadow& shadow, const TerminalStyle& style, std::string& out) {
+  invalidate_shadow(shadow);
+  out += DEFAULT_COLOURS;
+  move_below(shadow, style, std::min(SCREEN_ROWS, style.rows), out);
   out += SHOW_CURSOR;
   shadow.cursor_shown = 1;
 }

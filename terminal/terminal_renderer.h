@@ -45,6 +45,11 @@ void render_frame(const TextScreen& screen, TerminalShadow& shadow, const Termin
 void render_give_back(const TextScreen& screen, TerminalShadow& shadow, const TerminalStyle& style,
                       std::string& out);
 
+// The give-back after a last frame that the terminal took only part of: what it shows is
+// not known, so the cursor goes to column 1 below all of the screen's rows, shown, in
+// default colours. Nothing of the shadow is known after it.
+void render_short_give_back(TerminalShadow& shadow, const TerminalStyle& style, std::string& out);
+
 // The colour code of an attribute.
 std::string colour_code(TextAttribute attribute, bool true_colour);
 // The code that shows an attribute without colours: the terminal's own, blinking or not.

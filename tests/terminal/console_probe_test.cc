@@ -343,8 +343,8 @@ TEST(ConsoleProbe, ACrashSignalGivesTheTerminalBackAndStillKills) {
     TempDir dir;  // where a core dump would land
     PtyOptions options;
     options.working_directory = dir.path;
-    PtySessionPtr session = pty_start(
-        {"/bin/sh", "-c", std::string("ulimit -c 0; exec '") + CONSOLE_PROBE_PATH + "'"}, options);
+    const std::string line = "ulimit -c 0; exec '" + std::string(CONSOLE_PROBE_PATH) + "'";
+    PtySessionPtr session = pty_start({"/bin/sh", "-c", line}, options);
     ASSERT_TRUE(pty_wait_for_text(*session, 10, PROMPT)) << pty_screen_text(*session);
     pty_signal(*session, signal_number);
     pty_wait_exit(*session);

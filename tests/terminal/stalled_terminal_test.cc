@@ -84,7 +84,7 @@ bool target_completes_unread(PtySession& session, bool repaint) {
 }
 
 // The last bytes the terminal got give it back: what comes next comes in its own colours,
-// and the cursor is shown, at the very end.
+// on a row that shows nothing, and the cursor is shown, at the very end.
 void expect_terminal_given_back(const PtySession& session) {
   const std::string& out = pty_output(session);
   const std::string tail = out.substr(out.size() > 200 ? out.size() - 200 : 0);
@@ -93,6 +93,19 @@ void expect_terminal_given_back(const PtySession& session) {
   EXPECT_EQ(out.substr(out.size() - show_cursor.size()), show_cursor) << tail;
   EXPECT_TRUE(pty_pen_in_default_colours(session)) << tail;
   EXPECT_TRUE(pty_cursor_visible(session));
+  // Where the shell's prompt will come: a row that shows nothing (no character, no
+  // background but black), not one inside the screen.
+  EXPECT_EQ(pty_cursor_column(session), 1);
+  const int row = pty_cursor_row(session);
+  int showing = 0;  // the first column that shows something
+  for (int column = 80; column >= 1; --column) {
+    const PtyCell cell = pty_cell(session, row, column);
+    if (cell.character != U' ' ||
+        !(cell.default_background || cell.background == PtyColour{0, 0, 0})) {
+      showing = column;
+    }
+  }
+  EXPECT_EQ(showing, 0) << "row " << row << "\n" << pty_screen_text(session);
 }
 
 // The descriptor the program shares with the shell is blocking again (the shell wrote

@@ -187,6 +187,28 @@ TEST(TerminalRenderer, GivingBackPutsTheCursorBelowTheLastRowThatShowsAnything) 
   }
 }
 
+// After a last frame the terminal took only part of, the cursor goes below all of the
+// screen's rows, whatever the screen shows, and nothing of the shadow stays known.
+TEST(TerminalRenderer, TheShortGiveBackPutsTheCursorBelowTheWholeScreen) {
+  struct Case {
+    TerminalStyle style;
+    const char* bytes;
+  } cases[] = {
+      {TerminalStyle{}, "\x1b[0m\x1b[25;1H\n\x1b[?25h"},
+      {small_terminal(30, 80), "\x1b[0m\x1b[26;1H\x1b[?25h"},
+  };
+  for (const Case& c : cases) {
+    TerminalShadow shadow;
+    shadow.valid = true;
+    shadow.row = 25;
+    shadow.column = 1;
+    std::string out;
+    render_short_give_back(shadow, c.style, out);
+    EXPECT_EQ(out, c.bytes) << c.style.rows;
+    EXPECT_FALSE(shadow.valid);
+  }
+}
+
 // Once the screen is cleared, a larger terminal is erased as a whole before the repaint
 // (and again after an invalidation); one of the screen's own size never needs it.
 TEST(TerminalRenderer, TheFirstClearErasesALargerTerminalAroundTheScreen) {
