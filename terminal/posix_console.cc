@@ -205,6 +205,12 @@ bool send_last_frame(PosixConsole& console, const TextScreen& screen, Clock::tim
 // that has not taken the reset by then is let go to take it.
 void leave_terminal(PosixConsole& console, const TextScreen& screen, Clock::time_point deadline) {
   if (console.draw && !console.screen_out.gone) {
+    // A size changed since the last screen change: the cursor goes below the screen as
+    // the terminal now shows it.
+    if (take_resize()) {
+      read_size(console.screen_out.fd, console.style);
+      invalidate_shadow(console.shadow);
+    }
     std::string reset;
     if (send_last_frame(console, screen, deadline - RESET_WAIT)) {
       render_give_back(screen, console.shadow, console.style, reset);

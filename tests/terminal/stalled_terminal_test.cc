@@ -64,17 +64,16 @@ long file_size(const char* name) {
 }
 
 // Waits, reading nothing from the terminal, until the target holds every record. With
-// `repaint`, the terminal changes size all the while: each change asks for a whole new
-// screen.
+// `repaint`, the terminal changes size all the while through the first half of the
+// records: each change asks for a whole new screen. It ends at its first size, well
+// before the records are done.
 bool target_completes_unread(PtySession& session, bool repaint) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   bool larger = false;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (file_size("NEWDATA.PER") >= TARGET_BYTES) {
-      if (larger) pty_resize(session, 25, 80);
-      return true;
-    }
-    if (repaint) {
+    const long size = file_size("NEWDATA.PER");
+    if (size >= TARGET_BYTES) return true;
+    if (repaint && (larger || size < TARGET_BYTES / 2)) {
       larger = !larger;
       pty_resize(session, larger ? 30 : 25, larger ? 100 : 80);
     }
