@@ -5,64 +5,31 @@
 
 #include <cstdint>
 
-#include "console/line_input.h"
 #include "console/screen.h"
-#include "console/title_screen.h"
 #include "errors/failures.h"
-#include "frame/frame.h"
+#include "frame/conversion_steps.h"
 #include "marriage/marriage_description.h"
 #include "marriage/marriage_record.h"
 #include "records/record_file.h"
 #include "run/run_progress.h"
-#include "values/text_ops.h"
 #include "values/values.h"
-
-namespace {
-
-constexpr int TARGET_NAME_KEPT = 8;  // typed characters kept before the extension
-
-constexpr int SOURCE_FILE = 1;
-constexpr int TARGET_FILE = 2;
-constexpr PromptFlags PROMPT_FLAGS{.no_question_mark = true, .stay_on_line = false};
-constexpr int ALL_MODE_ARGUMENTS =
-    MODE_GIVEN | COLOUR_SWITCH_GIVEN | ACTIVE_PAGE_GIVEN | SHOWN_PAGE_GIVEN;
-
-}  // namespace
 
 // Statement numbers, which an error line names after "at pgm-ctr:": each statement is
 // preceded by statement_boundary with its own number, which also closes the statement
 // before it. The dialog is 10-190, the record loop 200-330 (200 is the loop test), the
 // end 400-440; the conversion of one record numbers its own statements 500-610.
+// The statements every conversion run takes alike (10-90, 150-180, 210-240, 400-440)
+// are in frame/conversion_steps, each call marked with their numbers.
 // The notes of the run's progress (note_typed_count, begin_conversion, begin_record,
 // record_written, end_conversion) go with the statements around them: they only store
 // what they are told.
 void run_marriage_conversion() {
   const ConverterDescription& program = marriage_description();
-  OldMarriageRecord old_record;
-  NewMarriageRecord new_record;
-
-  statement_boundary(10);
-  begin_run();
-  statement_boundary(20);
-  set_screen_mode(0, 1, 0, 0, ALL_MODE_ARGUMENTS);
-  statement_boundary(30);
-  clear_screen();
-  statement_boundary(40);
-  show_title_screen(program.title);
-  statement_boundary(50);
-  move_cursor(program.name_question.row, 12);
-  statement_boundary(60);
-  Text typed_name = read_prompted_line(program.name_question.prompt, PROMPT_FLAGS);
-  statement_boundary(70);
-  Text target_file_name = concat_text(left_text(typed_name, TARGET_NAME_KEPT), program.extension);
-  statement_boundary(80);
-  move_cursor(program.count_question.row, 12);
-  statement_boundary(90);
-  Text count_line = read_prompted_line(program.count_question.prompt, PROMPT_FLAGS);
+  TypedAnswers answers = ask_target_and_count(program);  // 10-90
   // Unlike person_convert, the count is read before the label is written.
   statement_boundary(100);
-  float record_count = store_single(parse_number(count_line));
-  note_typed_count(count_line, record_count);
+  float record_count = store_single(parse_number(answers.count_line));
+  note_typed_count(answers.count_line, record_count);
   statement_boundary(110);
   move_cursor(12, 12);
   statement_boundary(120);
@@ -71,19 +38,10 @@ void run_marriage_conversion() {
   end_line();
   statement_boundary(140);
   if (record_count == 0) end_program();
-  // A missing "marrfile" is error 53 here, before the target is opened: converting records of
-  // zero bytes would pass a failure off as a success and leave two stray files behind.
-  // It is only read, so a read-only copy serves.
-  statement_boundary(150);
-  open_record_file(program.old_file, "R", SOURCE_FILE, program.old_record.length,
-                   FileAccess::READ_ONLY);
-  statement_boundary(160);
-  open_record_file(target_file_name, "R", TARGET_FILE, program.new_record.length);
-  // Binding once before the loop: the buffers stay where they are for the whole run.
-  statement_boundary(170);
-  bind_layout(SOURCE_FILE, old_record, OLD_MARRIAGE_LAYOUT);
-  statement_boundary(180);
-  bind_layout(TARGET_FILE, new_record, NEW_MARRIAGE_LAYOUT);
+  OldMarriageRecord old_record;
+  NewMarriageRecord new_record;
+  open_and_bind_files(program, answers.target_file_name, old_record, OLD_MARRIAGE_LAYOUT,
+                      new_record, NEW_MARRIAGE_LAYOUT);  // 150-180
   // A whole-number counter, so that counts above 16777216 (where a single-precision
   // counter stops growing) still end: the read of record 2^25 stops the run with error
   // 63, long before the counter itself could overflow.
@@ -93,15 +51,7 @@ void run_marriage_conversion() {
 
   statement_boundary(200);
   while (static_cast<double>(record_number) <= record_count) {
-    statement_boundary(210);
-    begin_record(static_cast<std::int64_t>(record_number));
-    move_cursor(12, 31);
-    statement_boundary(220);
-    write_whole_number(record_number);
-    statement_boundary(230);
-    end_line();
-    statement_boundary(240);
-    read_record(SOURCE_FILE, record_number);
+    show_and_read_record(record_number, 31);  // 210-240
     statement_boundary(250);
     convert_marriage_record(old_record, new_record);
     statement_boundary(260);
@@ -124,15 +74,5 @@ void run_marriage_conversion() {
     statement_boundary(200);
   }
 
-  statement_boundary(400);
-  end_conversion();
-  close_record_file(SOURCE_FILE);
-  statement_boundary(410);
-  close_record_file(TARGET_FILE);
-  statement_boundary(420);
-  set_colour(7, 0, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
-  statement_boundary(430);
-  clear_screen();
-  statement_boundary(440);
-  end_program();
+  end_conversion_run();  // 400-440
 }
