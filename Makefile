@@ -28,5 +28,11 @@ clean: ## Remove build/, demo/ and bench/out/
 # Further targets (fuzzing, benchmarks, the demo, installing) live in mk/*.mk.
 -include mk/*.mk
 
+# A target written for several ($(DEMO_OTHERS)) gets a line for each, its NAME put in.
 help: ## List the targets
-	@grep -hE '^[a-z-]+:.*## ' $(MAKEFILE_LIST) | awk -F':.*## ' '{printf "  make %-14s %s\n", $$1, $$2}'
+	@grep -hE '^([a-z-]+|\$$\([A-Z_]+\)):.*## ' $(MAKEFILE_LIST) | \
+	  awk -F':.*## ' -v others='$(DEMO_OTHERS)' '$$1 !~ /^\$$/ { print_line($$1, $$2); next } \
+	    { n = split(others, names, " "); for (i = 1; i <= n; i++) { text = $$2; \
+	      name = names[i]; sub(/^demo-/, "", name); gsub(/NAME/, name, text); \
+	      print_line(names[i], text) } } \
+	    function print_line(target, text) { printf "  make %-14s %s\n", target, text }'

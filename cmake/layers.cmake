@@ -2,10 +2,12 @@
 # of the layers below its own, never one of its own layer or above. This list is the one
 # place that says so. Each folder becomes a library that links only the layers below it;
 # tools/check-layers reads the list to check the includes and the README's layout table,
-# and gives `make format` its folders.
+# and gives `make format` its folders. The converters' folders are a layer of their own,
+# taken from converters.list (cmake/converters.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/converters.cmake)
 set(CONVERT_LAYERS
   "show tools"
-  "person marriage"
+  "${CONVERT_CONVERTER_LAYER}"
   "frame"
   "terminal"
   "console records"

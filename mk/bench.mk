@@ -2,7 +2,8 @@
 .PHONY: bench microbench
 
 # Only what the bench runs: a test that does not build must not stop a benchmark.
-BENCH_TARGETS = person_convert marriage_convert show_records micro_bench io_floor make_sample_files
+include $(dir $(lastword $(MAKEFILE_LIST)))converters.mk
+BENCH_TARGETS = $(CONVERTER_PROGRAMS) show_records micro_bench io_floor make_sample_files
 
 bench: ## Time the three programs against their goals, with verdicts
 	scripts/install-deps

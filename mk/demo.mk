@@ -1,6 +1,9 @@
 # The demo: 300,000 sample records of each kind in demo/ (ignored by git), then one of
 # the programs started there in this terminal. Each run starts afresh with the same data.
-.PHONY: demo demo-marriage demo-files programs
+# The demo is the first converter of converters.list; each other one has its demo-NAME.
+include $(dir $(lastword $(MAKEFILE_LIST)))converters.mk
+DEMO_OTHERS := $(addprefix demo-,$(wordlist 2,$(words $(CONVERTERS)),$(CONVERTERS)))
+.PHONY: demo $(DEMO_OTHERS) demo-files programs
 
 DEMO_DIR := demo
 # Enough records that the count visibly runs on the screen for about a second, while
@@ -45,17 +48,18 @@ define run_demo
 endef
 
 # Only what the demo runs: the whole Release tree (tests and benchmarks too) takes
-# minutes on a fresh clone, these four targets a fraction of that.
-programs: ## Build only the three programs and make_sample_files
+# minutes on a fresh clone, these targets a fraction of that.
+programs: ## Build only the programs and make_sample_files
 	cmake --preset release >/dev/null
-	cmake --build --preset release --target person_convert marriage_convert show_records make_sample_files
+	cmake --build --preset release --target $(CONVERTER_PROGRAMS) show_records make_sample_files
 
 demo-files: programs
 	rm -rf $(DEMO_DIR)
 	build/release/tools/make_sample_files --records $(DEMO_RECORDS) --directory $(DEMO_DIR)
 
 demo: demo-files ## Start person_convert on sample records in demo/
-	$(call run_demo,person_convert)
+	$(call run_demo,$(firstword $(CONVERTER_PROGRAMS)))
 
-demo-marriage: demo-files ## Start marriage_convert on the same sample records
-	$(call run_demo,marriage_convert)
+# `make help` writes a line for each of them, NAME the converter's folder.
+$(DEMO_OTHERS): demo-%: demo-files ## Start NAME_convert on the same sample records
+	$(call run_demo,$*_convert)

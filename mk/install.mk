@@ -2,9 +2,9 @@
 # for staged installs; uninstall removes exactly those files.
 .PHONY: install uninstall
 
-INSTALLED_FILES := bin/person_convert bin/marriage_convert bin/show_records \
-  share/man/man1/person_convert.1 share/man/man1/marriage_convert.1 \
-  share/man/man1/show_records.1
+include $(dir $(lastword $(MAKEFILE_LIST)))converters.mk
+INSTALLED_FILES := $(addprefix bin/,$(CONVERTER_PROGRAMS) show_records) \
+  $(patsubst %,share/man/man1/%.1,$(CONVERTER_PROGRAMS) show_records)
 
 install: programs ## Install the programs and man pages (PREFIX, DESTDIR)
 	DESTDIR='$(DESTDIR)' cmake --install build/release --prefix '$(PREFIX)'

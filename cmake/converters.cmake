@@ -1,0 +1,20 @@
+# The converters of converters.list, in its order, into CONVERT_CONVERTERS (person
+# marriage) and their programs into CONVERT_CONVERTER_PROGRAMS (person_convert
+# marriage_convert); CONVERT_CONVERTER_LAYER is the converters parted by blanks, their
+# layer in cmake/layers.cmake. add_converter makes a converter's program and installs it.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../converters.list CONVERT_CONVERTERS
+  REGEX "^CONVERTER\\([a-z_]+\\)$")
+list(TRANSFORM CONVERT_CONVERTERS REPLACE "^CONVERTER\\(([a-z_]+)\\)$" "\\1")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/../converters.list)
+list(TRANSFORM CONVERT_CONVERTERS APPEND _convert OUTPUT_VARIABLE CONVERT_CONVERTER_PROGRAMS)
+string(REPLACE ";" " " CONVERT_CONVERTER_LAYER "${CONVERT_CONVERTERS}")
+
+# The program folder_convert: folder/main.cc and the library of the folder, installed
+# with its manual page docs/folder_convert.1.
+function(add_converter folder)
+  add_executable(${folder}_convert ${folder}/main.cc)
+  target_link_libraries(${folder}_convert PRIVATE ${folder})
+  install(TARGETS ${folder}_convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES docs/${folder}_convert.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 OPTIONAL)
+endfunction()
