@@ -333,40 +333,28 @@ void map_field(int width, MappedField& field) {
 
 namespace {
 
-// The byte position of a record, or in `refusal` why it has none (nullptr when it has).
-std::uint64_t locate_record(double record_number, int record_length, const char*& refusal) {
+// The byte position of a record of `file` for `operation`: error 6 for a record number
+// outside 32 bits; error 63, naming the file, below 1 or when the record's end would reach
+// 4 GiB.
+std::uint64_t record_position(const RecordFile& file, double record_number,
+                              FileOperation operation) {
   std::int32_t record = to_int32(record_number);
   // A record number without a value must not reach the file: report the overflow now.
   if (pending_numeric_error() != 0) report_error(ERROR_OVERFLOW);
-  refusal = nullptr;
+  const auto length = static_cast<std::uint64_t>(file.record_length);
+  const char* refusal = nullptr;
   if (record < 1) {
     refusal = RECORD_BELOW_ONE;
-    return 0;
+  } else if (static_cast<std::uint64_t>(record) * length >= POSITION_LIMIT) {
+    refusal = RECORD_PAST_LIMIT;
   }
-  auto end = static_cast<std::uint64_t>(record) * static_cast<std::uint64_t>(record_length);
-  if (end >= POSITION_LIMIT) refusal = RECORD_PAST_LIMIT;
-  return end - static_cast<std::uint64_t>(record_length);
-}
-
-// The position of a record of `file` for `operation`; error 63 names the file.
-std::uint64_t record_position(const RecordFile& file, double record_number,
-                              FileOperation operation) {
-  const char* refusal = nullptr;
-  std::uint64_t position = locate_record(record_number, file.record_length, refusal);
   if (refusal != nullptr) {
     report_file_error(ERROR_BAD_RECORD_NUMBER, operation, file.name, 0, refusal);
   }
-  return position;
+  return (static_cast<std::uint64_t>(record) - 1) * length;
 }
 
 }  // namespace
-
-std::uint64_t to_record_position(double record_number, int record_length) {
-  const char* refusal = nullptr;
-  std::uint64_t position = locate_record(record_number, record_length, refusal);
-  if (refusal != nullptr) report_error(ERROR_BAD_RECORD_NUMBER);
-  return position;
-}
 
 void read_record(int file_number, double record_number) {
   RecordFile& file = open_file(file_number);

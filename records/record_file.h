@@ -39,6 +39,8 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
                       FileAccess access = FileAccess::READ_WRITE);
 void begin_field_map(int file_number);
 void map_field(int width, MappedField& field);
+// Record numbers are rounded half to even and count from 1: error 6 outside 32 bits, error
+// 63 (naming the file) below 1 or when the record's end would reach 4 GiB.
 void read_record(int file_number, double record_number);
 void write_record(int file_number, double record_number);
 void assign_field_left(MappedField& field, TextView value);
@@ -60,7 +62,3 @@ std::int64_t file_length(int file_number);
 std::string record_file_name(int file_number);
 void close_record_file(int file_number);
 void close_all_record_files();
-
-// Byte position of a record: error 6 outside 32 bits, error 63 below 1 or when
-// record_number * record_length reaches 2^32.
-std::uint64_t to_record_position(double record_number, int record_length);

@@ -174,25 +174,31 @@ TEST(RecordFile, RecordNumbersRoundHalfToEvenAndBelowOneAreRefused) {
   }
 }
 
+// A record written where its number puts it: the file ends where the record does. The
+// files are sparse, so the last record below 4 GiB costs nothing.
 TEST(RecordFile, RecordPositionStaysBelowFourGibibytes) {
   struct Case {
     double record_number;
     int record_length;
-    std::uint64_t position;  // when no error
-    int error;               // 0 when none
+    std::uint64_t file_size;  // after writing the record
+    int error;                // 0 when none
   };
   const Case cases[] = {
-      {1, 256, 0, 0},          {16777215, 256, 4294966784u, 0},
-      {16777216, 256, 0, 63},  {2147483647, 1, 2147483646u, 0},
+      {1, 256, 256, 0},        {16777215, 256, 4294967040u, 0},
+      {16777216, 256, 0, 63},  {2147483647, 1, 2147483647u, 0},
       {2147483648.0, 1, 0, 6},
   };
   for (const Case& c : cases) {
-    std::uint64_t position = 0;
-    EXPECT_EQ(
-        raised_error([&] { position = to_record_position(c.record_number, c.record_length); }),
-        c.error)
+    TempDir dir;
+    EXPECT_EQ(raised_error([&] {
+                open_record_file("sparse", "R", 2, c.record_length);
+                write_record(2, c.record_number);
+              }),
+              c.error)
         << c.record_number;
-    EXPECT_EQ(position, c.position) << c.record_number;
+    struct stat written {};
+    ASSERT_EQ(stat("SPARSE", &written), 0);
+    EXPECT_EQ(static_cast<std::uint64_t>(written.st_size), c.file_size) << c.record_number;
   }
 }
 
