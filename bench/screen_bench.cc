@@ -18,7 +18,7 @@ void BM_record_loop_screen_turn(benchmark::State& state) {
     end_line();
     record_number += 1;
   }
-  benchmark::DoNotOptimize(the_screen().cells[11][33].code);
+  benchmark::DoNotOptimize(the_screen().codes[11][33]);
 }
 BENCHMARK(BM_record_loop_screen_turn);
 

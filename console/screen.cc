@@ -3,6 +3,7 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "console/console_device.h"
@@ -25,13 +26,15 @@ void place_cursor(TextScreen& s, int row, int column) {
 }
 
 void blank_row(TextScreen& s, int row) {
-  std::fill(std::begin(s.cells[row - 1]), std::end(s.cells[row - 1]),
-            ScreenCell{BLANK, s.current_attribute});
+  std::fill(std::begin(s.codes[row - 1]), std::end(s.codes[row - 1]), BLANK);
+  std::fill(std::begin(s.attributes[row - 1]), std::end(s.attributes[row - 1]),
+            s.current_attribute);
 }
 
 // Out of line: the writes of the record loop never scroll, and should not pay for it.
 [[gnu::noinline]] void scroll_up(TextScreen& s) {
-  std::copy(&s.cells[1][0], &s.cells[SCROLL_AREA_LAST_ROW][0], &s.cells[0][0]);
+  std::copy(&s.codes[1][0], &s.codes[SCROLL_AREA_LAST_ROW][0], &s.codes[0][0]);
+  std::copy(&s.attributes[1][0], &s.attributes[SCROLL_AREA_LAST_ROW][0], &s.attributes[0][0]);
   blank_row(s, SCROLL_AREA_LAST_ROW);
 }
 
@@ -67,8 +70,8 @@ void advance(TextScreen& s, bool last_of_write) {
 }
 
 void show_code(TextScreen& s, int code, bool last_of_write) {
-  s.cells[s.cursor_row - 1][s.cursor_column - 1] =
-      ScreenCell{static_cast<std::uint8_t>(code), s.current_attribute};
+  s.codes[s.cursor_row - 1][s.cursor_column - 1] = static_cast<std::uint8_t>(code);
+  s.attributes[s.cursor_row - 1][s.cursor_column - 1] = s.current_attribute;
   advance(s, last_of_write);
 }
 
@@ -148,9 +151,10 @@ bool run_fits(const TextScreen& s, std::size_t length) {
 // Stores a run that fits (and holds no code that acts) as cells from the cursor; the cells
 // and the cursor end up as putting its bytes one by one leaves them.
 void store_run(TextScreen& s, std::string_view run) {
-  ScreenCell* cells = &s.cells[s.cursor_row - 1][s.cursor_column - 1];
-  const TextAttribute attribute = s.current_attribute;
-  for (char c : run) *cells++ = ScreenCell{static_cast<std::uint8_t>(c), attribute};
+  const int row = s.cursor_row - 1;
+  const int column = s.cursor_column - 1;
+  std::memcpy(&s.codes[row][column], run.data(), run.size());
+  std::memset(&s.attributes[row][column], s.current_attribute, run.size());
   // The last character decides, as it does byte by byte, what passing column 80 does.
   place_cursor(s, s.cursor_row, s.cursor_column + static_cast<int>(run.size()) - 1);
   advance(s, true);
@@ -185,6 +189,11 @@ void write_number_run(std::string_view form, NumberFormBuffer& buffer) {
 }
 
 }  // namespace
+
+TextScreen::TextScreen() {
+  std::memset(codes, BLANK, sizeof codes);
+  std::memset(attributes, START_ATTRIBUTE, sizeof attributes);
+}
 
 bool reserve_screen() {
   delete screen;

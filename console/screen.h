@@ -14,13 +14,17 @@ constexpr int SCROLL_AREA_LAST_ROW = 24;
 using TextAttribute = std::uint8_t;
 constexpr TextAttribute START_ATTRIBUTE = 0x07;
 
+// One cell as it reads: its character code and its attribute.
 struct ScreenCell {
   std::uint8_t code = 32;
   TextAttribute attribute = START_ATTRIBUTE;
 };
 
+// The codes and the attributes of the cells are two planes, [row - 1][column - 1], so
+// that a run of characters written in one attribute is two block moves.
 struct TextScreen {
-  ScreenCell cells[SCREEN_ROWS][SCREEN_COLUMNS];  // [row - 1][column - 1]
+  std::uint8_t codes[SCREEN_ROWS][SCREEN_COLUMNS];
+  TextAttribute attributes[SCREEN_ROWS][SCREEN_COLUMNS];
   TextAttribute current_attribute = START_ATTRIBUTE;
   int cursor_row = 1;
   int cursor_column = 1;  // 0 while a line break is deferred
@@ -28,7 +32,15 @@ struct TextScreen {
   // The screen has been cleared since the run began: from then on it is all the
   // program shows, and a console larger than it shows nothing beside it.
   bool cleared = false;
+
+  // Blank in attribute 7.
+  TextScreen();
 };
+
+// The cell at `row` and `column`, both counted from 1.
+inline ScreenCell cell_at(const TextScreen& screen, int row, int column) {
+  return {screen.codes[row - 1][column - 1], screen.attributes[row - 1][column - 1]};
+}
 
 // The one screen of the run. reserve_screen is the start-up's memory check for it: false
 // when it cannot be had. It starts blank in attribute 7 with the cursor hidden.

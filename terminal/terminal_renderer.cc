@@ -70,7 +70,7 @@ void draw_cells(const TextScreen& screen, TerminalShadow& shadow, const Terminal
   int columns = std::min(SCREEN_COLUMNS, style.columns);
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
-      const ScreenCell& cell = screen.cells[row - 1][column - 1];
+      const ScreenCell cell = cell_at(screen, row, column);
       if (!full && same_cell(cell, shadow.cells[row - 1][column - 1])) continue;
       if (shadow.cursor_shown != 0) {
         out += HIDE_CURSOR;
@@ -101,11 +101,8 @@ bool shows_something(const ScreenCell& cell, const TerminalStyle& style) {
 // The last row of those drawn that shows something; 0 when none does.
 int last_row_showing(const TextScreen& screen, const TerminalStyle& style) {
   for (int row = std::min(SCREEN_ROWS, style.rows); row >= 1; --row) {
-    const auto& cells = screen.cells[row - 1];
-    auto drawn_end = std::begin(cells) + std::min(SCREEN_COLUMNS, style.columns);
-    if (std::any_of(std::begin(cells), drawn_end,
-                    [&](const ScreenCell& cell) { return shows_something(cell, style); })) {
-      return row;
+    for (int column = 1; column <= std::min(SCREEN_COLUMNS, style.columns); ++column) {
+      if (shows_something(cell_at(screen, row, column), style)) return row;
     }
   }
   return 0;
@@ -203,12 +200,12 @@ void render_short_give_back(TerminalShadow& shadow, const TerminalStyle& style, 
 std::string screen_as_text(const TextScreen& screen) {
   std::string text;
   std::size_t kept = 0;  // length of `text` up to the last row that is not empty
-  for (const auto& row : screen.cells) {
+  for (const auto& row : screen.codes) {
     std::string line;
     std::size_t used = 0;
-    for (const ScreenCell& cell : row) {
-      append_utf8(line, cp437_glyph(cell.code));
-      if (cp437_glyph(cell.code) != U' ') used = line.size();
+    for (std::uint8_t code : row) {
+      append_utf8(line, cp437_glyph(code));
+      if (cp437_glyph(code) != U' ') used = line.size();
     }
     line.resize(used);
     text += line + "\n";

@@ -88,16 +88,15 @@ TextScreen screen_after(const std::function<void()>& steps) {
 void fill_rows_with_letters() {
   TextScreen& screen = the_screen();
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
-    for (ScreenCell& cell : screen.cells[row - 1]) {
-      cell.code = static_cast<std::uint8_t>('A' + row - 1);
+    for (std::uint8_t& code : screen.codes[row - 1]) {
+      code = static_cast<std::uint8_t>('A' + row - 1);
     }
   }
 }
 
 std::string row_codes(const TextScreen& screen, int row) {
   std::string codes;
-  for (const ScreenCell& cell : screen.cells[row - 1])
-    codes.push_back(static_cast<char>(cell.code));
+  for (std::uint8_t code : screen.codes[row - 1]) codes.push_back(static_cast<char>(code));
   return codes;
 }
 

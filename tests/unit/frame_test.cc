@@ -94,7 +94,7 @@ TEST(Frame, ErrorLineIsWrittenOnTheRowBelowTheCursorInLightGrey) {
   const std::string line = "Error 76  at pgm-ctr: 305 ";
   EXPECT_EQ(row_codes(screen, 13), line + std::string(54, 'M'));
   for (int column = 1; column <= 80; ++column) {
-    EXPECT_EQ(screen.cells[12][column - 1].attribute, column <= 26 ? 0x07 : 0x1E) << column;
+    EXPECT_EQ(screen.attributes[12][column - 1], column <= 26 ? 0x07 : 0x1E) << column;
   }
   EXPECT_EQ(row_codes(screen, 12), letters_row('L'));
   EXPECT_EQ(screen.cursor_row, 13);

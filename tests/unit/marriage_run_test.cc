@@ -63,7 +63,7 @@ TEST_F(MarriageRun, DialogAtItsPlaces) {
   EXPECT_EQ(cells(screen(), 9, 12, 43), "ENTER NAME OF TARGET MARRIAGE FILE :NEWDATA");
   EXPECT_EQ(cells(screen(), 10, 12, 40), "ENTER NUMBER OF REC.IN MARRIAGE FILE :0 ");
   EXPECT_EQ(cells(screen(), 12, 12, 22), "COVERTING RECORD NO.: ");
-  EXPECT_EQ(screen().cells[11][11].attribute, 0x1E);  // yellow on blue
+  EXPECT_EQ(screen().attributes[11][11], 0x1E);  // yellow on blue
 }
 
 TEST_F(MarriageRun, CountsThatEndAtOnceOrConvertNothing) {

@@ -64,7 +64,7 @@ TEST_F(PersonRun, DialogAtItsPlaces) {
   EXPECT_EQ(cells(screen(), 10, 12, 32), "ENTER TARGET FILE NAME : NEWDATA");
   EXPECT_EQ(cells(screen(), 11, 12, 39), "ENTER NUMBER OF RECORDS IN PERSFILE : 0");
   EXPECT_EQ(cells(screen(), 12, 12, 24), "CONVERTING RECORD NO.:  ");
-  EXPECT_EQ(screen().cells[11][11].attribute, 0x1E);  // yellow on blue
+  EXPECT_EQ(screen().attributes[11][11], 0x1E);  // yellow on blue
 }
 
 TEST_F(PersonRun, CountOfTwoAndAHalfConvertsTwo) {
@@ -148,7 +148,7 @@ TEST_F(PersonRun, OverflowStopsBeforeTheRecordIsWritten) {
   EXPECT_EQ(file_bytes("NEWDATA.PER"), new_person("ANNA") + new_person("BERT"));
   // The loop left the cursor on row 13: the error line is written on the row below.
   EXPECT_EQ(cells(screen(), 14, 1, 25), "Error 6  at pgm-ctr: 610 ");
-  EXPECT_EQ(screen().cells[13][0].attribute, 0x07);
+  EXPECT_EQ(screen().attributes[13][0], 0x07);
   EXPECT_EQ(cells(screen(), 12, 12, 24), "CONVERTING RECORD NO. 3 ");
   EXPECT_EQ(cells(screen(), 16, 14, 16), "FILE LENGTH 150 ");
   EXPECT_EQ(console.explained,

@@ -43,8 +43,9 @@ inline std::vector<KeyPress> typed_lines(std::initializer_list<std::string_view>
 
 // True when every cell is a blank in light grey on black.
 inline bool cleared_light_grey(const TextScreen& screen) {
-  for (const auto& row : screen.cells) {
-    for (const ScreenCell& cell : row) {
+  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+      ScreenCell cell = cell_at(screen, row, column);
       if (cell.code != ' ' || cell.attribute != 0x07) return false;
     }
   }

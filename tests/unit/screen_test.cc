@@ -26,9 +26,9 @@ TEST(Screen, StartsBlankInLightGreyWithTheCursorHiddenAtTheTopLeft) {
   ConsoleInUse in_use(console);
   const TextScreen& screen = the_screen();
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
-    for (const ScreenCell& cell : screen.cells[row - 1]) {
-      ASSERT_EQ(cell.code, 32);
-      ASSERT_EQ(cell.attribute, 0x07);
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+      ASSERT_EQ(cell_at(screen, row, column).code, 32);
+      ASSERT_EQ(cell_at(screen, row, column).attribute, 0x07);
     }
   }
   EXPECT_EQ(screen.current_attribute, 0x07);
@@ -147,8 +147,8 @@ TEST(Screen, Row25NeverScrolls) {
   EXPECT_EQ(row_codes(ended, 25), std::string(80, 'Y'));
   // The row scrolled in is blank in the current colours; row 25 keeps its own.
   EXPECT_EQ(row_text(ended, 24), "");
-  EXPECT_EQ(ended.cells[23][0].attribute, 0x1E);
-  EXPECT_EQ(ended.cells[24][0].attribute, 0x07);
+  EXPECT_EQ(ended.attributes[23][0], 0x1E);
+  EXPECT_EQ(ended.attributes[24][0], 0x07);
 }
 
 TEST(Screen, ControlCodesMoveTheCursorAndStoreNothing) {
@@ -230,8 +230,8 @@ TEST(Screen, TabWritesBlanksInTheCurrentColours) {
     write_text("\t|");
   });
   EXPECT_EQ(cells(screen, 2, 1, 11), "BB      |BB");
-  EXPECT_EQ(screen.cells[1][2].attribute, 0x1E);
-  EXPECT_EQ(screen.cells[1][9].attribute, 0x07);
+  EXPECT_EQ(screen.attributes[1][2], 0x1E);
+  EXPECT_EQ(screen.attributes[1][9], 0x07);
 }
 
 TEST(Screen, OtherCodesAreShownAsGlyphs) {
@@ -241,7 +241,7 @@ TEST(Screen, OtherCodesAreShownAsGlyphs) {
       move_cursor(3, 5);
       write_text(std::string(1, static_cast<char>(code)));
     });
-    EXPECT_EQ(screen.cells[2][4].code, code);
+    EXPECT_EQ(screen.codes[2][4], code);
     EXPECT_EQ(screen.cursor_column, 6) << code;
   }
 }
@@ -257,9 +257,9 @@ TEST(Screen, FormFeedAndClearScreenBlankAllRowsInTheCurrentColours) {
       clear();
     });
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
-      for (const ScreenCell& cell : screen.cells[row - 1]) {
-        ASSERT_EQ(cell.code, 32);
-        ASSERT_EQ(cell.attribute, 0x17);
+      for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+        ASSERT_EQ(cell_at(screen, row, column).code, 32);
+        ASSERT_EQ(cell_at(screen, row, column).attribute, 0x17);
       }
     }
     EXPECT_EQ(screen.cursor_row, 1);
@@ -326,7 +326,7 @@ TEST(Screen, SetColourTakesTheGivenPartsOnly) {
     write_text("a");
     set_colour(4, 1, FG | BG);
   });
-  EXPECT_EQ(screen.cells[0][0].attribute, 0x07);
+  EXPECT_EQ(screen.attributes[0][0], 0x07);
 }
 
 TEST(Screen, OutOfRangeArgumentsAreError5) {
@@ -441,8 +441,8 @@ TEST(Screen, BellIsPassedToTheDevice) {
 testing::AssertionResult same_screen(const TextScreen& actual, const TextScreen& expected) {
   for (int row = 1; row <= SCREEN_ROWS; ++row) {
     for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-      const ScreenCell& a = actual.cells[row - 1][column - 1];
-      const ScreenCell& e = expected.cells[row - 1][column - 1];
+      const ScreenCell a = cell_at(actual, row, column);
+      const ScreenCell e = cell_at(expected, row, column);
       if (a.code != e.code || a.attribute != e.attribute) {
         return testing::AssertionFailure()
                << "cell " << row << "," << column << " is " << int{a.code} << "/"

@@ -25,7 +25,8 @@ std::string frame(const TextScreen& screen, TerminalShadow& shadow, const Termin
 }
 
 void put(TextScreen& screen, int row, int column, int code, TextAttribute attribute) {
-  screen.cells[row - 1][column - 1] = ScreenCell{static_cast<std::uint8_t>(code), attribute};
+  screen.codes[row - 1][column - 1] = static_cast<std::uint8_t>(code);
+  screen.attributes[row - 1][column - 1] = attribute;
 }
 
 // Fails on any control byte outside a complete CSI sequence.

@@ -25,11 +25,11 @@ std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' ')
 // One letter per cell: b blank-on-blue 0x17, r red on blue 0x14, y yellow on blue 0x1E.
 std::string colour_letters(const TextScreen& screen, int row) {
   std::string letters;
-  for (const ScreenCell& cell : screen.cells[row - 1]) {
-    letters.push_back(cell.attribute == 0x17   ? 'b'
-                      : cell.attribute == 0x14 ? 'r'
-                      : cell.attribute == 0x1E ? 'y'
-                                               : '?');
+  for (TextAttribute attribute : screen.attributes[row - 1]) {
+    letters.push_back(attribute == 0x17   ? 'b'
+                      : attribute == 0x14 ? 'r'
+                      : attribute == 0x1E ? 'y'
+                                          : '?');
   }
   return letters;
 }
@@ -91,8 +91,8 @@ TEST(TitleScreen, FrameKeepsTheColoursAndEndsAfterTheLastCorner) {
   draw_title_frame();
   const TextScreen& screen = the_screen();
   EXPECT_EQ(screen.current_attribute, 0x25);
-  EXPECT_EQ(screen.cells[4][9].attribute, 0x25);
-  EXPECT_EQ(screen.cells[19][69].attribute, 0x25);
+  EXPECT_EQ(screen.attributes[4][9], 0x25);
+  EXPECT_EQ(screen.attributes[19][69], 0x25);
   EXPECT_EQ(row_codes(screen, 12), blanks(9) + V + blanks(59) + V + blanks(10));
   EXPECT_EQ(screen.cursor_row, 20);
   EXPECT_EQ(screen.cursor_column, 71);
