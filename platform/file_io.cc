@@ -128,14 +128,14 @@ OpenedFile open_file(const std::string& path, FileAccess access) {
 // programs, and on NFS it is taken on the server, so runs on two machines exclude each
 // other too. flock, the same on a local disk, is emulated by a record lock on NFS alone,
 // and so would mean one thing there and another here.
-FileLock lock_file(int handle) {
+FileLock lock_file(int handle, FileAccess access) {
   int error = 0;
+  struct flock whole {};
+  whole.l_type = access == FileAccess::READ_ONLY ? F_RDLCK : F_WRLCK;
+  whole.l_whence = SEEK_SET;  // from byte 0 to the end, whatever the end becomes
   if (const PlannedFileFault* planned = planned_file_fault(FileCall::LOCK)) {
     error = planned->system_error;
   } else {
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;  // from byte 0 to the end, whatever the end becomes
     int result;
     do {
       result = ::fcntl(handle, F_OFD_SETLK, &whole);
@@ -143,8 +143,14 @@ FileLock lock_file(int handle) {
     if (result != 0) error = errno;
   }
   if (error == 0) return FileLock::TAKEN;
-  if (error == EAGAIN || error == EACCES) return FileLock::HELD_ELSEWHERE;
-  return FileLock::NOT_AVAILABLE;  // ENOLCK, EINVAL, EOPNOTSUPP, ...
+  if (error != EAGAIN && error != EACCES) return FileLock::NOT_AVAILABLE;  // ENOLCK, ...
+  // Only a writer's lock is in a reader's way; a writer learns which kind is in its own.
+  if (access == FileAccess::READ_ONLY) return FileLock::HELD_BY_WRITER;
+  struct flock held = whole;
+  if (::fcntl(handle, F_OFD_GETLK, &held) == 0 && held.l_type == F_RDLCK) {
+    return FileLock::HELD_BY_READER;
+  }
+  return FileLock::HELD_BY_WRITER;
 }
 
 namespace {

@@ -70,13 +70,15 @@ OpenedFile open_file(const std::string& path, FileAccess access);
 
 enum class FileLock {
   TAKEN,
-  HELD_ELSEWHERE,  // another open of the file holds a lock on it
+  HELD_BY_WRITER,  // another open of the file holds the lock of a writer
+  HELD_BY_READER,  // another open holds a reader's lock, and this one was to write
   NOT_AVAILABLE,   // the file system keeps no locks, or none is left
 };
 
-// Locks the whole file against every other open of it that asks for a lock, for as long
-// as `handle` is open; never waits.
-FileLock lock_file(int handle);
+// Locks the whole file for as long as `handle` is open; never waits. A writer's lock
+// excludes every other lock, a reader's lock only a writer's, so that many runs may
+// read one file while none writes it.
+FileLock lock_file(int handle, FileAccess access);
 
 // Reads up to `length` bytes at `position`; fewer only at the end of the file.
 FileOutcome read_file_at(int handle, char* buffer, std::size_t length, std::uint64_t position);

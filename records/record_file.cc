@@ -34,7 +34,8 @@ constexpr char NOT_IN_CODE_PAGE_IN_NAME[] =
 constexpr char RECORD_BELOW_ONE[] = "the record number is below 1";
 constexpr char RECORD_PAST_LIMIT[] = "the record's end would reach 4 GiB";
 constexpr char SAME_FILE[] = "it is the same file as";  // followed by the other's name
-constexpr char LOCKED[] = "another run is writing it";
+constexpr char LOCKED_BY_WRITER[] = "another run is writing it";
+constexpr char LOCKED_BY_READER[] = "another run is reading it";
 
 }  // namespace
 
@@ -294,15 +295,20 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
     report_file_error(ERROR_FILE_ALREADY_OPEN, FileOperation::OPEN, file->name, 0, SAME_FILE,
                       same->name);
   }
-  // A file that is written is one run's at a time: a second run writing the same target
-  // would leave a mixture of both. Access denied (75): the file is there and could be
-  // written, but not now, as the system's own EACCES for a lock says; the medium is not
-  // write-protected (70) and nothing was opened twice (55). A file system without locks
-  // does not stop the run. A device is not locked: /dev/null is every program's at once.
-  if (access == FileAccess::READ_WRITE && opened.regular &&
-      lock_file(file->handle) == FileLock::HELD_ELSEWHERE) {
-    undo_open(*file);
-    report_file_error(ERROR_ACCESS_DENIED, FileOperation::OPEN, file->name, 0, LOCKED);
+  // A file that is written is one run's at a time, and no run writes a file that another
+  // is reading: a second run writing the same target would leave a mixture of both, and
+  // a run writing another run's old file would change it under that run's reads. Access
+  // denied (75): the file is there and could be used, but not now, as the system's own
+  // EACCES for a lock says; the medium is not write-protected (70) and nothing was opened
+  // twice (55). A file system without locks does not stop the run. A device is not
+  // locked: /dev/null is every program's at once.
+  if (opened.regular) {
+    FileLock lock = lock_file(file->handle, access);
+    if (lock == FileLock::HELD_BY_WRITER || lock == FileLock::HELD_BY_READER) {
+      undo_open(*file);
+      report_file_error(ERROR_ACCESS_DENIED, FileOperation::OPEN, file->name, 0,
+                        lock == FileLock::HELD_BY_READER ? LOCKED_BY_READER : LOCKED_BY_WRITER);
+    }
   }
   FileStatus measured = file_size(file->handle, file->known_size);
   if (measured.failed()) refuse_open(*file, FileOperation::MEASURE, measured);

@@ -279,6 +279,75 @@ TEST(RunFiles, ATargetThatAnotherRunIsWritingIsRefused) {
   }
 }
 
+// A run writing another run's old file would change it under that run's reads, and a
+// run reading another run's target would convert what is being written: each is refused
+// at the open of that file, from another directory through a link.
+TEST(RunFiles, AFileThatAnotherRunIsReadingOrWritingIsNotWritten) {
+  struct Case {
+    const char* title;
+    const char* link;     // in the second run's directory, to the first run's file
+    const char* linked;   // the first run's file
+    const char* typed;    // the second run's target name
+    const char* refusal;  // the second run's error and explanation
+  };
+  const Case cases[] = {
+      {"target is the old file of a run", "NEWDATA", "SOURCE", "NEWDATA",
+       "at 160: cannot open NEWDATA.EXT: another run is reading it"},
+      {"old file is the target of a run", "SOURCE", "SAME.EXT", "OTHER",
+       "at 150: cannot open SOURCE: another run is writing it"},
+  };
+  auto spelt = [](std::string text, const Program& program) {
+    std::string source = program.source;
+    for (char& c : source) c = static_cast<char>(c - 'a' + 'A');
+    for (std::size_t at; (at = text.find("SOURCE")) != std::string::npos;) {
+      text.replace(at, 6, source);
+    }
+    for (std::size_t at; (at = text.find(".EXT")) != std::string::npos;) {
+      text.replace(at, 4, program.extension);
+    }
+    return text;
+  };
+  for (const Program& program : PROGRAMS) {
+    for (const Case& one : cases) {
+      SCOPED_TRACE(std::string(program.name) + ": " + one.title);
+      TempDir dir;
+      write_file_bytes(spelt("SOURCE", program), "");
+      std::string target = std::string("SAME") + program.extension;
+      BackgroundRun background{start_in_background(program.path, "SAME\n1000000\n")};
+      ASSERT_GT(background.pid, 0);
+      ASSERT_TRUE(has_bytes_within(target, std::chrono::seconds(30)));
+      kill(background.pid, SIGSTOP);
+      int wait_status = 0;
+      ASSERT_EQ(waitpid(background.pid, &wait_status, WUNTRACED), background.pid);
+      std::string held_source = file_bytes(spelt("SOURCE", program));
+      std::string held_target = file_bytes(target);
+
+      ASSERT_EQ(mkdir("second", 0755), 0);
+      ASSERT_EQ(chdir("second"), 0);
+      std::string link = spelt(one.link, program);
+      if (link != spelt("SOURCE", program)) {
+        link += program.extension;
+        write_file_bytes(program.source, std::string(program.old_length, ' '));
+      }
+      ASSERT_EQ(symlink(("../" + spelt(one.linked, program)).c_str(), link.c_str()), 0);
+      ProcessRun second = run_process({program.path}, std::string(one.typed) + "\n3\n");
+      std::vector<std::string> entries = directory_entries(".");
+      ASSERT_EQ(chdir(".."), 0);
+
+      EXPECT_EQ(second.status, 1);
+      EXPECT_EQ(second.err, std::string(program.name) + ": error 75 (access denied) " +
+                                spelt(one.refusal, program) + "\n");
+      EXPECT_EQ(file_bytes(spelt("SOURCE", program)), held_source);
+      EXPECT_EQ(file_bytes(target), held_target);
+      EXPECT_EQ(entries.size(), link == spelt("SOURCE", program) ? 1u : 2u);
+      kill(background.pid, SIGKILL);
+      kill(background.pid, SIGCONT);
+      waitpid(background.pid, nullptr, 0);
+      background.pid = 0;
+    }
+  }
+}
+
 // A device is every program's at once: a target that is one is not locked, so a lock
 // someone else holds on it stops no run.
 TEST(RunFiles, ATargetThatIsADeviceIsNotLocked) {
