@@ -21,17 +21,17 @@ int month_number(TextView month_text, ConstantList& constants, int start_item) {
   return find_short_constant(constants, month_text, MONTH_COUNT);
 }
 
-// The value of a day or year text of plain digits, or -1 for one that holds anything
-// else (a blank, a sign, a point, an exponent) or nothing.
-int plain_digits_value(TextView text) {
-  if (text.empty()) return -1;
-  int value = 0;
-  for (char c : text) {
-    unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
-    if (digit > 9) return -1;
-    value = value * 10 + static_cast<int>(digit);
+// The value of `count` bytes of plain digits from `digits`, or -1 when any of them is
+// something else (a blank, a sign, a point, an exponent).
+int plain_digits_value(const char* digits, int count) {
+  unsigned value = 0;
+  bool plain = true;
+  for (int i = 0; i < count; ++i) {
+    unsigned digit = static_cast<unsigned char>(digits[i]) - unsigned{'0'};
+    plain = plain && digit <= 9;
+    value = value * 10 + digit;
   }
-  return value;
+  return plain ? static_cast<int>(value) : -1;
 }
 
 }  // namespace
@@ -50,12 +50,15 @@ std::int32_t convert_date_number(TextView date_text, ConstantList& constants, in
 
   int month = month_number(month_text, constants, start_item);
 
-  // The common date: a day of two digits and a year of four, whole numbers that
-  // parse_number reads exactly and to_int32 leaves alone. Their sum stays far inside 32
-  // bits, so the number is formed as an integer, as the general reading below gives it.
-  int day = plain_digits_value(day_text);
-  int year = plain_digits_value(year_text);
-  if (day >= 0 && year >= 0) return year * 10000 + month * 100 + day;
+  // The common date: a day of two digits and a year of four (every text of four bytes or
+  // more has a day text of two and a year text of four), whole numbers that parse_number
+  // reads exactly and to_int32 leaves alone. Their sum stays far inside 32 bits, so the
+  // number is formed as an integer, as the general reading below gives it.
+  if (date_text.size() >= 4) {
+    int day = plain_digits_value(day_text.data(), 2);
+    int year = plain_digits_value(year_text.data(), 4);
+    if (day >= 0 && year >= 0) return year * 10000 + month * 100 + day;
+  }
 
   // Every intermediate stays a double: a single-precision step loses odd date numbers.
   double day_number = to_int32(parse_number(day_text));
