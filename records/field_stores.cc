@@ -3,14 +3,6 @@
 
 #include "values/values.h"
 
-float number_floor(const MappedField& number) {
-  return store_single(floor_value(decode_mbf_single(field_text(number))));
-}
-
-void store_int16(MappedField& field, double value) {
-  assign_field_exact(field, int16_bytes(to_int16(value)).view());
-}
-
 void store_int16(MappedField& field, int value) {
   assign_field_exact(field, int16_bytes(whole_to_int16(value)).view());
 }
