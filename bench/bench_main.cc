@@ -28,13 +28,10 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SilentConsole console;
   bool finished = false;
-  int status = run_program(
-      console,
-      [&] {
-        benchmark::RunSpecifiedBenchmarks();
-        finished = true;
-      },
-      "micro_bench");
+  int status = run_program(console, [&] {
+    benchmark::RunSpecifiedBenchmarks();
+    finished = true;
+  });
   benchmark::Shutdown();
   // A benchmark that raised an error ended the frame early: say so rather than look done.
   return finished ? status : 1;

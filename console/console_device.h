@@ -32,11 +32,14 @@ enum class KeyWait {
   UNREADABLE,    // the keys cannot be read (standard input a directory, a read error)
 };
 
-// Why a console cannot be taken over: one line, empty when it can. A refusal of the
-// console's own kind (a terminal too small) goes to standard output with the other
-// start-up refusals; a fault of the process (no descriptor left) goes to standard error.
+// Why a console cannot be taken over: one line without the program's name, which the
+// frame puts in front, and without a line end; empty when it can. A refusal of the
+// terminal has the program as its subject ("NAME needs a terminal ...") and goes to
+// standard output with the other start-up refusals when that is the terminal; a fault of
+// the process (no descriptor left) is a line beside the screen ("NAME: cannot ...").
 struct ConsoleRefusal {
   std::string line;
+  bool of_the_terminal = false;
   bool on_standard_error = false;
 };
 
@@ -65,12 +68,13 @@ struct ConsoleDevice {
   virtual void sound_beep() = 0;
 
   // Gives the console back as it was found, showing `screen` as the program left it.
-  // Returns a line for standard error (without a line end) when the last of the screen
-  // could not be shown: the final text met a closed pipe or a full disk. Empty otherwise.
+  // Returns a line for standard error (without the program's name and a line end) when
+  // the last of the screen could not be shown: the final text met a closed pipe or a full
+  // disk. Empty otherwise.
   virtual std::string give_back(const TextScreen& screen) = 0;
 
   // Writes one line for people and scripts beside the screen (standard error), after the
-  // console has been given back. `line` has no line end.
+  // console has been given back, with the program's name in front. `line` has neither.
   virtual void explain(std::string_view line) = 0;
 
   // The last step, after the lines beside the screen: the console stops watching for

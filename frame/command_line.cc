@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "errors/failures.h"
-#include "run/run_lines.h"
+#include "terminal/standard_error.h"
 
 #ifndef CONVERT_VERSION
 #define CONVERT_VERSION "unknown"
@@ -106,8 +106,8 @@ std::string help_text(const ConverterDescription& program) {
   return text;
 }
 
-int refuse_argument(const ConverterDescription& program, std::string_view argument) {
-  say_on_stderr(program.name, "unknown argument '" + std::string(argument) + "' (try --help)");
+int refuse_argument(std::string_view argument) {
+  say("unknown argument '" + std::string(argument) + "' (try --help)");
   return EXIT_STATUS_USAGE;
 }
 
@@ -148,21 +148,11 @@ std::string version_text(const char* name) {
 
 // A help text that could not be written (a closed or full standard output, a reader
 // that went away) is a failure, not a success.
-int print_to_stdout(const char* name, std::string_view text) {
+int print_to_stdout(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return EXIT_STATUS_NORMAL;
-  say_on_stderr(name,
-                std::string("cannot write to standard output (") + std::strerror(errno) + ")");
+  say(std::string("cannot write to standard output (") + std::strerror(errno) + ")");
   return EXIT_STATUS_FAILED;
-}
-
-void say_on_stderr(const char* name, std::string_view line) {
-  // The line may repeat what was typed on the command line.
-  std::string text = std::string(name) + ": ";
-  append_escaped(text, line);
-  text += "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
 }
 
 std::optional<int> handle_command_line(int argc, char** argv, const ConverterDescription& program) {
@@ -177,11 +167,11 @@ std::optional<int> handle_command_line(int argc, char** argv, const ConverterDes
     }
     // The programs take no operands: after "--" nothing is known.
     if (options_ended || (argument != HELP_OPTION && argument != VERSION_OPTION)) {
-      return refuse_argument(program, argument);
+      return refuse_argument(argument);
     }
     if (first_option.empty()) first_option = argument;
   }
   if (first_option.empty()) return std::nullopt;
-  if (first_option == HELP_OPTION) return print_to_stdout(program.name, help_text(program));
-  return print_to_stdout(program.name, version_text(program.name));
+  if (first_option == HELP_OPTION) return print_to_stdout(help_text(program));
+  return print_to_stdout(version_text(program.name));
 }

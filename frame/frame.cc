@@ -16,6 +16,7 @@
 #include "run/break_key.h"
 #include "run/run_lines.h"
 #include "run/run_progress.h"
+#include "terminal/standard_error.h"
 #include "values/number_text.h"
 
 namespace {
@@ -41,11 +42,6 @@ struct RunEnding {
     if (error_count < errors.size()) errors[error_count++] = error;
   }
 };
-
-void print_refusal(const std::string& message, std::FILE* stream) {
-  std::fwrite(message.data(), 1, message.size(), stream);
-  std::fflush(stream);
-}
 
 // The error that the exception being handled stands for: a reported error as it was
 // thrown, a failed allocation as error 14, anything else as error 51.
@@ -112,35 +108,39 @@ void close_files_showing_errors(RunEnding& ending) {
 // The lines beside the screen once the console is given back: one for each error the
 // screen showed; without one, where a break stopped or what a normal end converted. After
 // any end, which of the records written were converted from past the end of their file.
-void explain_end(ConsoleDevice& device, std::string_view program, const RunEnding& ending) {
+void explain_end(ConsoleDevice& device, const RunEnding& ending) {
   for (std::size_t i = 0; i < ending.error_count; ++i) {
-    device.explain(error_explanation(program, ending.errors[i]));
+    device.explain(error_explanation(ending.errors[i]));
   }
   const RunProgress& progress = run_progress();
   if (ending.input_error != 0) {
-    device.explain(unreadable_input_explanation(program, ending.input_error));
+    device.explain(unreadable_input_explanation(ending.input_error));
   } else if (ending.exit_status != EXIT_STATUS_FAILED) {
     std::string_view signal_name = ending.signal_name != nullptr ? ending.signal_name : "";
-    device.explain(ending.broken_off
-                       ? break_explanation(program, progress, ending.keys_ended, signal_name)
-                       : end_summary(program, progress, seconds_since_start(progress)));
+    device.explain(ending.broken_off ? break_explanation(progress, ending.keys_ended, signal_name)
+                                     : end_summary(progress, seconds_since_start(progress)));
   }
-  std::string past_end = past_end_explanation(program, progress);
+  std::string past_end = past_end_explanation(progress);
   if (!past_end.empty()) device.explain(past_end);
 }
 
 }  // namespace
 
-int run_program(ConsoleDevice& device, const std::function<void()>& run,
-                std::string_view program_name) {
+int run_program(ConsoleDevice& device, const std::function<void()>& run) {
   if (!reserve_screen()) {
-    print_refusal(MEMORY_REFUSAL, stdout);
+    // The old refusal, without the program's name and without a line end.
+    std::fwrite(MEMORY_REFUSAL, 1, sizeof MEMORY_REFUSAL - 1, stdout);
+    std::fflush(stdout);
     return EXIT_STATUS_FAILED;
   }
   ConsoleRefusal refusal = device.take_over();
   if (!refusal.line.empty()) {
     release_screen();
-    print_refusal(refusal.line, refusal.on_standard_error ? stderr : stdout);
+    if (refusal.of_the_terminal) {
+      refuse_to_start(refusal.line, refusal.on_standard_error);
+    } else {
+      say(refusal.line);
+    }
     return EXIT_STATUS_FAILED;
   }
   use_console_device(&device);
@@ -156,7 +156,7 @@ int run_program(ConsoleDevice& device, const std::function<void()>& run,
     if (ending.error_count != 0) show_error_line(ending.errors[0]);
     close_files_showing_errors(ending);
     std::string lost = device.give_back(the_screen());
-    explain_end(device, program_name, ending);
+    explain_end(device, ending);
     // A final screen that was lost turns a success into a failure; any other end keeps
     // the status it had.
     if (!lost.empty()) {

@@ -4,15 +4,12 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
 
 struct ConsoleDevice;
 
 // Runs `run` inside the frame on `device`: start-up, the run and its end, which a line
-// beside the screen opened by `program_name` explains. Returns the exit status; never
-// lets an exception through.
-int run_program(ConsoleDevice& device, const std::function<void()>& run,
-                std::string_view program_name);
+// beside the screen explains. Returns the exit status; never lets an exception through.
+int run_program(ConsoleDevice& device, const std::function<void()>& run);
 
 // The programs' first statement: a break pressed during start-up ends the run here; no
 // file is open and no numeric error is pending after it.

@@ -6,12 +6,14 @@
 
 #include "frame/frame.h"
 #include "terminal/posix_console.h"
+#include "terminal/standard_error.h"
 #include "terminal/standard_streams.h"
 
 int program_main(int argc, char** argv, const ConverterDescription& program,
                  const std::function<void()>& run) {
+  speak_as(program.name);
   prepare_standard_streams();
   if (std::optional<int> status = handle_command_line(argc, argv, program)) return *status;
-  std::unique_ptr<ConsoleDevice> console = open_posix_console(program.name);
-  return run_program(*console, run, program.name);
+  std::unique_ptr<ConsoleDevice> console = open_posix_console();
+  return run_program(*console, run);
 }

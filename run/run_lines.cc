@@ -1,5 +1,5 @@
-// The texts of the lines beside the screen. They name files as the file system has them,
-// with control bytes shown as \xNN so that a line stays one line.
+// The texts of the lines beside the screen. They name files as the file system has them;
+// the writer of the lines shows their control bytes.
 #include "run/run_lines.h"
 
 #include <algorithm>
@@ -10,19 +10,6 @@
 
 #include "errors/error_numbers.h"
 
-void append_escaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    auto code = static_cast<unsigned char>(c);
-    if (code < 32 || code == 127) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-}
-
 namespace {
 
 // A duration of `seconds` too long to count down in a line.
@@ -30,13 +17,7 @@ constexpr double LONGEST_TIME_LEFT = 100.0 * 3600.0;
 // Counts up to here are shown digit by digit; a typed count above it only roughly.
 constexpr double LARGEST_EXACT_COUNT = 1e15;
 
-void append_name(std::string& out, std::string_view name) {
-  if (name.empty()) {
-    out += "''";
-    return;
-  }
-  append_escaped(out, name);
-}
+void append_name(std::string& out, std::string_view name) { out += name.empty() ? "''" : name; }
 
 // Whether a typed count that converts nothing needs saying what it reads as: not when it
 // is empty or a plain 0, blanks aside.
@@ -122,9 +103,8 @@ std::string grouped_digits(std::int64_t value) {
   return out;
 }
 
-std::string error_explanation(std::string_view program, const RunError& error) {
-  std::string out(program);
-  out += ": error " + std::to_string(error.error_number);
+std::string error_explanation(const RunError& error) {
+  std::string out = "error " + std::to_string(error.error_number);
   std::string_view meaning = error_meaning(error.error_number);
   if (!meaning.empty()) out += " (" + std::string(meaning) + ")";
   out += " at " + std::to_string(error.statement_number);
@@ -150,18 +130,16 @@ std::string error_explanation(std::string_view program, const RunError& error) {
   return out;
 }
 
-std::string break_explanation(std::string_view program, const RunProgress& progress,
-                              bool keys_ended, std::string_view signal_name) {
-  std::string out(program);
+std::string break_explanation(const RunProgress& progress, bool keys_ended,
+                              std::string_view signal_name) {
   const std::string ended =
-      signal_name.empty() ? ": broken off " : ": ended by " + std::string(signal_name) + " ";
+      signal_name.empty() ? "broken off " : "ended by " + std::string(signal_name) + " ";
   std::int64_t record = current_record();
   if (record == 0) {
-    out += keys_ended ? ": the input ended at a prompt; nothing was converted"
+    return keys_ended ? "the input ended at a prompt; nothing was converted"
                       : ended + "before any record was converted";
-    return out;
   }
-  out += ended + "in record " + std::to_string(record) + "; ";
+  std::string out = ended + "in record " + std::to_string(record) + "; ";
   if (progress.records_done == 0) return out + "nothing was converted";
   out += progress.records_done == 1
              ? "record 1 is in "
@@ -170,22 +148,17 @@ std::string break_explanation(std::string_view program, const RunProgress& progr
   return out;
 }
 
-std::string unreadable_input_explanation(std::string_view program, int system_error) {
-  return std::string(program) + ": cannot read standard input (" + std::strerror(system_error) +
-         ")";
+std::string unreadable_input_explanation(int system_error) {
+  return std::string("cannot read standard input (") + std::strerror(system_error) + ")";
 }
 
-std::string end_summary(std::string_view program, const RunProgress& progress, double seconds) {
-  std::string out(program);
+std::string end_summary(const RunProgress& progress, double seconds) {
   if (progress.records_done == 0) {
-    if (count_needs_reading_out(progress.typed_count)) {
-      out += ": the count \"";
-      append_escaped(out, progress.typed_count);
-      out += "\" reads as " + single_text(progress.record_count);
-    }
-    return out + ": nothing was converted";
+    if (!count_needs_reading_out(progress.typed_count)) return "nothing was converted";
+    return "the count \"" + progress.typed_count + "\" reads as " +
+           single_text(progress.record_count) + ": nothing was converted";
   }
-  out += ": " + plural(progress.records_done, "record", "records") + " converted into ";
+  std::string out = plural(progress.records_done, "record", "records") + " converted into ";
   append_name(out, progress.target_name);
   out += " (" + plural(progress.records_done * progress.record_length, "byte", "bytes") + ") in ";
   char time[32];
@@ -205,14 +178,13 @@ std::string progress_text(const RunProgress& progress, double seconds) {
          " records/s, " + duration_text(left) + " left";
 }
 
-std::string past_end_explanation(std::string_view program, const RunProgress& progress) {
+std::string past_end_explanation(const RunProgress& progress) {
   const std::int64_t first = progress.first_record_past_end;
   const std::int64_t last = std::min(progress.last_record_past_end, progress.records_done);
   if (first == 0 || last < first) return "";
-  std::string out(program);
-  out += first == last
-             ? ": record " + grouped_digits(first) + " was"
-             : ": records " + grouped_digits(first) + " to " + grouped_digits(last) + " were";
+  std::string out =
+      first == last ? "record " + grouped_digits(first) + " was"
+                    : "records " + grouped_digits(first) + " to " + grouped_digits(last) + " were";
   out += " past the end of ";
   append_name(out, progress.file_read_past_end);
   out += " (" + plural(first - 1, "record", "records");

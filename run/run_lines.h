@@ -1,6 +1,7 @@
 // The lines written beside the screen for people and scripts (on standard error): the
 // explanation of an error end, of a break and of a normal end, and the progress line of
-// a run whose screen is not shown. The screen itself never says any of this.
+// a run whose screen is not shown. The screen itself never says any of this. Each text is
+// the line after the program's name, which the writer of the lines puts in front.
 #pragma once
 
 #include <string>
@@ -9,40 +10,34 @@
 #include "errors/failures.h"
 #include "run/run_progress.h"
 
-// "person_convert: error 76 (path not found) at 160: cannot open NODIR/X.PER: No such
-// file or directory"; "... at 610 in record 4" for an error in the record loop.
-std::string error_explanation(std::string_view program, const RunError& error);
+// "error 76 (path not found) at 160: cannot open NODIR/X.PER: No such file or directory";
+// "... at 610 in record 4" for an error in the record loop.
+std::string error_explanation(const RunError& error);
 
 // Where a break stopped, in the record being converted, and what the target holds then:
-// "person_convert: broken off in record 5000; records 1 to 4999 are in NEWDATA.PER".
-// `keys_ended` when the run ended because its keys did. `signal_name` names the signal
-// that ended the run when it was not one of the break keys: "person_convert: ended by
-// SIGUSR1 in record 5000; ...".
-std::string break_explanation(std::string_view program, const RunProgress& progress,
-                              bool keys_ended, std::string_view signal_name = {});
+// "broken off in record 5000; records 1 to 4999 are in NEWDATA.PER". `keys_ended` when the
+// run ended because its keys did. `signal_name` names the signal that ended the run when
+// it was not one of the break keys: "ended by SIGUSR1 in record 5000; ...".
+std::string break_explanation(const RunProgress& progress, bool keys_ended,
+                              std::string_view signal_name = {});
 
-// Keys that could not be read, which ends a run before its first record: "person_convert:
-// cannot read standard input (Is a directory)".
-std::string unreadable_input_explanation(std::string_view program, int system_error);
+// Keys that could not be read, which ends a run before its first record: "cannot read
+// standard input (Is a directory)".
+std::string unreadable_input_explanation(int system_error);
 
-// What a normal end did: "person_convert: 250 records converted into NEWDATA.PER (37,500
-// bytes) in 0.01 s", or that nothing was converted, with what the typed count reads as
-// when it is not a plain 0: "person_convert: the count \"abc\" reads as 0: nothing was
-// converted".
-std::string end_summary(std::string_view program, const RunProgress& progress, double seconds);
+// What a normal end did: "250 records converted into NEWDATA.PER (37,500 bytes) in 0.01 s",
+// or that nothing was converted, with what the typed count reads as when it is not a plain
+// 0: "the count \"abc\" reads as 0: nothing was converted".
+std::string end_summary(const RunProgress& progress, double seconds);
 
 // Which of the records written were converted from zero bytes past the end of the file
-// they were read from: "person_convert: records 2,001 to 2,500 were past the end of
-// PERSFILE (2,000 records) and were converted from zero bytes". Empty when none were.
-std::string past_end_explanation(std::string_view program, const RunProgress& progress);
+// they were read from: "records 2,001 to 2,500 were past the end of PERSFILE (2,000
+// records) and were converted from zero bytes". Empty when none were.
+std::string past_end_explanation(const RunProgress& progress);
 
 // The record loop `seconds` after it began: "41,250 of 1,000,000 records (4%), 412,500
 // records/s, 2 s left". Empty while nothing has been converted.
 std::string progress_text(const RunProgress& progress, double seconds);
-
-// `text` with each control byte (below 32, and 127) as \xNN, so that a line beside the
-// screen stays one line and sends the terminal nothing that it acts on.
-void append_escaped(std::string& out, std::string_view text);
 
 // 1234567 as "1,234,567".
 std::string grouped_digits(std::int64_t value);

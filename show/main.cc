@@ -10,6 +10,7 @@
 #include "frame/converter_list.h"
 #include "show/show_options.h"
 #include "show/show_run.h"
+#include "terminal/standard_error.h"
 
 namespace {
 
@@ -70,17 +71,18 @@ std::string help_text() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  speak_as(SHOW_RECORDS_NAME);
   // A reader that goes away is seen as a failed write (EPIPE), not as a signal.
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   CommandLine command = parse_show_command_line(arguments);
   switch (command.action) {
     case CommandAction::HELP:
-      return print_to_stdout(SHOW_RECORDS_NAME, help_text());
+      return print_to_stdout(help_text());
     case CommandAction::VERSION:
-      return print_to_stdout(SHOW_RECORDS_NAME, version_text(SHOW_RECORDS_NAME));
+      return print_to_stdout(version_text(SHOW_RECORDS_NAME));
     case CommandAction::REFUSE:
-      say_on_stderr(SHOW_RECORDS_NAME, command.refusal);
+      say(command.refusal);
       return EXIT_STATUS_USAGE;
     case CommandAction::RUN:
       break;
@@ -90,8 +92,7 @@ int main(int argc, char** argv) {
   } catch (const RunError& error) {
     // The decoders raise errors only for fields shorter than their kind, which the
     // layouts never have: a fault of the program itself.
-    say_on_stderr(SHOW_RECORDS_NAME,
-                  "internal error " + std::to_string(error.error_number) + " (a bug)");
+    say("internal error " + std::to_string(error.error_number) + " (a bug)");
     return EXIT_STATUS_FAILED;
   }
 }

@@ -16,12 +16,11 @@
 #include "show/output_stream.h"
 #include "show/record_source.h"
 #include "show/shown_layout.h"
+#include "terminal/standard_error.h"
 
 namespace {
 
 constexpr std::string_view RECORD_COLUMN = "record";
-
-void tell(const std::string& line) { say_on_stderr(SHOW_RECORDS_NAME, line); }
 
 std::string decimal(std::uint64_t number) {
   char digits[24];
@@ -116,18 +115,18 @@ void show_records(const ShowOptions& options, const RecordLayout& layout, Record
 // What kept the output from being whole, on standard error; false when the run failed.
 bool report_source(const ShowOptions& options, const RecordSource& source) {
   if (source.error != 0) {
-    tell(options.file + ": " + std::strerror(source.error));
+    say(options.file + ": " + std::strerror(source.error));
     return false;
   }
   if (options.summary) return true;
   if (source.partial_bytes != 0) {
-    tell(options.file + " ends in " + how_many(source.partial_bytes, "byte") +
-         " of a partial record (records are " + how_many(source.record_length, "byte") +
-         "); left out");
+    say(options.file + " ends in " + how_many(source.partial_bytes, "byte") +
+        " of a partial record (records are " + how_many(source.record_length, "byte") +
+        "); left out");
   }
   if (options.from > 1 && source.at_end && source.records < options.from && options.count != 0u) {
-    tell(options.file + " has " + how_many(source.records, "record") + "; none from record " +
-         decimal(options.from) + " on");
+    say(options.file + " has " + how_many(source.records, "record") + "; none from record " +
+        decimal(options.from) + " on");
   }
   return true;
 }
@@ -135,7 +134,7 @@ bool report_source(const ShowOptions& options, const RecordSource& source) {
 // A reader that went away (a pipe closed by head) ends the run quietly, still a failure.
 bool report_output(const OutputStream& out) {
   if (out.error == 0) return true;
-  if (out.error != EPIPE) tell(std::string("cannot write the output: ") + std::strerror(out.error));
+  if (out.error != EPIPE) say(std::string("cannot write the output: ") + std::strerror(out.error));
   return false;
 }
 
@@ -146,7 +145,7 @@ int run_show_records(const ShowOptions& options) {
   auto record_length = static_cast<std::size_t>(layout.length);
   RecordSource source = open_record_source(options.file, record_length);
   if (source.handle < 0) {
-    tell(options.file + ": " + std::strerror(source.error));
+    say(options.file + ": " + std::strerror(source.error));
     return EXIT_STATUS_FAILED;
   }
   OutputStream out = open_output(stdout);

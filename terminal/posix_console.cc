@@ -24,8 +24,8 @@
 #include "run/break_key.h"
 #include "run/run_progress.h"
 #include "terminal/key_decoder.h"
-#include "terminal/progress_line.h"
 #include "terminal/signals.h"
+#include "terminal/standard_error.h"
 #include "terminal/terminal_modes.h"
 #include "terminal/terminal_output.h"
 #include "terminal/terminal_renderer.h"
@@ -53,14 +53,12 @@ constexpr int KEY_FD = 0;
 constexpr int SCREEN_FD = 1;
 
 struct PosixConsole : ConsoleDevice {
-  std::string program_name;
   bool taken = false;
   bool keys_from_terminal = false;
   bool screen_on_stdout = false;  // standard output is the terminal drawn on
   bool draw = false;              // a terminal on standard output or input shows the screen
   bool watching_signals = false;
-  TerminalOutput screen_out;         // to the terminal drawn on, never waiting
-  Clock::time_point end_deadline{};  // set by give_back: the end waits for nothing after it
+  TerminalOutput screen_out;  // to the terminal drawn on, never waiting
   TerminalStyle style;
   TerminalShadow shadow;
   std::string frame;
@@ -69,8 +67,8 @@ struct PosixConsole : ConsoleDevice {
   bool on_the_clock = false;  // frames or the progress line are drawn as time passes
   KeyDecoder decoder;
   bool input_ended = false;
-  int input_error = 0;    // the errno of a pipe or file that could not be read
-  ProgressLine progress;  // on when the screen is not drawn and standard error is a terminal
+  int input_error = 0;                // the errno of a pipe or file that could not be read
+  bool holds_standard_error = false;  // the progress line on it when the screen is not drawn
 
   ~PosixConsole() override;
   ConsoleRefusal take_over() override;
@@ -124,13 +122,13 @@ void read_size(int fd, TerminalStyle& style) {
 // size and what it takes into the console's style.
 std::string terminal_refusal(PosixConsole& console, int terminal_fd) {
   if (environment_is("TERM", "dumb")) {
-    return console.program_name + " needs a terminal that can place the cursor; TERM is dumb\n";
+    return "needs a terminal that can place the cursor; TERM is dumb";
   }
   TerminalStyle& style = console.style;
   read_size(terminal_fd, style);
   if (style.rows < SCREEN_ROWS || style.columns < SCREEN_COLUMNS) {
-    return console.program_name + " needs a terminal of 80 x 25 or more; this one is " +
-           std::to_string(style.columns) + " x " + std::to_string(style.rows) + "\n";
+    return "needs a terminal of 80 x 25 or more; this one is " + std::to_string(style.columns) +
+           " x " + std::to_string(style.rows);
   }
   style.utf8 = locale_is_utf8();
   style.true_colour = terminal_takes_true_colour();
@@ -278,7 +276,7 @@ PosixConsole::~PosixConsole() {
   }
   if (watching_signals) remove_console_signals();
   close_terminal_output(screen_out);
-  close_standard_error(progress);
+  if (holds_standard_error) release_standard_error();
 }
 
 ConsoleRefusal PosixConsole::take_over() {
@@ -290,20 +288,20 @@ ConsoleRefusal PosixConsole::take_over() {
     // A refusal goes where the operator looks: to standard output when that is the
     // terminal, else beside it to standard error (standard output may be a file).
     std::string refusal = terminal_refusal(*this, terminal_fd);
-    if (!refusal.empty()) return {refusal, !screen_on_stdout};
+    if (!refusal.empty()) return {refusal, true, !screen_on_stdout};
   }
   // Without its wake pipe the key wait could not see a signal: Ctrl-C would do nothing
   // at a prompt. Nothing has been touched yet.
   if (!install_console_signals()) {
     std::string reason = std::strerror(errno);
-    return {program_name + ": cannot watch the keys and signals (" + reason + ")\n", true};
+    return {"cannot watch the keys and signals (" + reason + ")", false, true};
   }
   watching_signals = true;
   if (draw) screen_out = open_terminal_output(terminal_fd);
-  open_standard_error(progress);
+  hold_standard_error(!draw);
+  holds_standard_error = true;
   decoder.piped = !keys_from_terminal;
-  if (!draw) start_progress_line(progress);
-  on_the_clock = draw || progress.on;
+  on_the_clock = draw || progress_line_on();
   if (keys_from_terminal && save_terminal_modes(KEY_FD)) enter_program_modes();
   arm_last_resort_restore(draw ? screen_out.fd : -1);
   invalidate_shadow(shadow);
@@ -319,7 +317,7 @@ int PosixConsole::screen_changed(const TextScreen& screen) {
     if (now - last_frame >= FRAME_INTERVAL) send_frame(*this, screen);
   } else if (now - last_frame >= PROGRESS_INTERVAL) {
     last_frame = now;
-    show_progress(progress, run_progress());
+    show_progress(run_progress());
   }
   return CHANGES_PER_CLOCK_READ;
 }
@@ -364,13 +362,13 @@ void PosixConsole::sound_beep() {
 
 std::string PosixConsole::give_back(const TextScreen& screen) {
   if (!taken) return "";
-  end_deadline = Clock::now() + GIVE_BACK_WAIT;
+  const Clock::time_point end_deadline = Clock::now() + GIVE_BACK_WAIT;
   leave_terminal(*this, screen, end_deadline);
-  erase_progress(progress, end_deadline);
+  end_lines_by(end_deadline);
   std::string report;
   if (!screen_on_stdout && !write_all_blocking(SCREEN_FD, screen_as_text(screen))) {
     std::string reason = std::strerror(errno);
-    report = program_name + ": cannot write the final screen to standard output (" + reason + ")";
+    report = "cannot write the final screen to standard output (" + reason + ")";
   }
   forget_terminal_modes();
   close_terminal_output(screen_out);
@@ -378,10 +376,7 @@ std::string PosixConsole::give_back(const TextScreen& screen) {
   return report;
 }
 
-void PosixConsole::explain(std::string_view line) {
-  const bool ending = end_deadline != Clock::time_point{};
-  write_beside_screen(progress, line, ending ? end_deadline : Clock::now() + GIVE_BACK_WAIT);
-}
+void PosixConsole::explain(std::string_view line) { say(line); }
 
 // The handlers stay until the last line is out: a signal during the end neither goes
 // unseen nor ends the program before its line.
@@ -389,7 +384,8 @@ int PosixConsole::finish(int exit_status) {
   if (!watching_signals) return exit_status;
   remove_console_signals();
   watching_signals = false;
-  close_standard_error(progress);
+  release_standard_error();
+  holds_standard_error = false;
   // The terminal has been given back: a stop asked for meanwhile is simply made now.
   if (take_stop_request()) stop_this_process();
   const int broken_off = take_break_request();
@@ -398,8 +394,4 @@ int PosixConsole::finish(int exit_status) {
 
 }  // namespace
 
-std::unique_ptr<ConsoleDevice> open_posix_console(const char* program_name) {
-  auto console = std::make_unique<PosixConsole>();
-  console->program_name = program_name;
-  return console;
-}
+std::unique_ptr<ConsoleDevice> open_posix_console() { return std::make_unique<PosixConsole>(); }

@@ -6,5 +6,4 @@
 
 #include "console/console_device.h"
 
-// `program_name` opens the refusal of a terminal that is too small.
-std::unique_ptr<ConsoleDevice> open_posix_console(const char* program_name);
+std::unique_ptr<ConsoleDevice> open_posix_console();

@@ -25,7 +25,7 @@ struct SilentConsole : ConsoleDevice {
 // Runs `run` inside the frame; returns the exit status.
 inline int run_in_frame(const std::function<void()>& run) {
   static SilentConsole console;
-  return run_program(console, run, "fuzz");
+  return run_program(console, run);
 }
 
 #define FUZZ_CHECK(condition)                                                      \

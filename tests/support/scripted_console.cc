@@ -5,6 +5,7 @@
 #include "errors/failures.h"
 #include "frame/frame.h"
 #include "run/break_key.h"
+#include "terminal/standard_error.h"
 
 ConsoleRefusal ScriptedConsole::take_over() {
   taken_over = true;
@@ -38,7 +39,9 @@ std::string ScriptedConsole::give_back(const TextScreen& screen) {
   return give_back_report;
 }
 
-void ScriptedConsole::explain(std::string_view line) { explained.emplace_back(line); }
+void ScriptedConsole::explain(std::string_view line) {
+  explained.push_back(line_beside_screen(line));
+}
 
 std::vector<KeyPress> keys_for(std::string_view typed) {
   std::vector<KeyPress> keys;
@@ -64,7 +67,8 @@ void forget_break_request() {
 int run_scripted(ScriptedConsole& console, const std::function<void()>& run,
                  std::string_view program_name) {
   forget_break_request();
-  return run_program(console, run, program_name);
+  speak_as(program_name);
+  return run_program(console, run);
 }
 
 ConsoleInUse::ConsoleInUse(ConsoleDevice& device) {

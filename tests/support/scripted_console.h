@@ -25,7 +25,7 @@ struct ScriptedConsole : ConsoleDevice {
   int beeps = 0;
   int screen_changes = 0;
   TextScreen final_screen;             // the screen as given back
-  std::vector<std::string> explained;  // the lines beside the screen, in order
+  std::vector<std::string> explained;  // the lines beside the screen as written, in order
 
   ConsoleRefusal take_over() override;
   // Hears of every change.

@@ -14,6 +14,7 @@
 #include "errors/failures.h"
 #include "frame/frame.h"
 #include "terminal/posix_console.h"
+#include "terminal/standard_error.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void run_probe() {
 // refuse.
 void limit_descriptors(const char* limit) {
   for (int fd = 3; fd < 1024; ++fd) close(fd);
-  auto warm = open_posix_console("console_probe");
+  auto warm = open_posix_console();
   static_cast<ConsoleDevice&>(*warm).discard_typeahead();
   rlimit descriptors{};
   descriptors.rlim_cur = descriptors.rlim_max = std::stoul(limit);
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   } else if (argc > 1) {
     probe_mode = argv[1];
   }
-  auto console = open_posix_console("console_probe");
-  return run_program(*console, run_probe, "console_probe");
+  speak_as("console_probe");
+  auto console = open_posix_console();
+  return run_program(*console, run_probe);
 }

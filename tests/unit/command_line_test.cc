@@ -12,6 +12,7 @@
 
 #include "support/process_run.h"
 #include "support/temp_dir.h"
+#include "terminal/standard_error.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ Outcome handle(std::vector<std::string> arguments) {
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  speak_as(PROGRAM.name);  // as the program's main does first
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   Outcome outcome;

@@ -364,17 +364,30 @@ TEST(Frame, FileSizeLimitIsAnErrorAndNoSignal) {
   EXPECT_EQ(file_bytes("BIG"), "");
 }
 
+// A refusal of the terminal has the program as its subject; a fault of the process is a
+// line like the others beside the screen.
 TEST(Frame, StartUpRefusals) {
   bool ran = false;
-  for (bool on_standard_error : {false, true}) {
+  const struct {
+    ConsoleRefusal refusal;
+    const char* line;
+  } cases[] = {
+      {{"needs a terminal of 80 x 25", true, false}, "probe needs a terminal of 80 x 25\n"},
+      {{"needs a terminal of 80 x 25", true, true}, "probe needs a terminal of 80 x 25\n"},
+      {{"cannot watch the keys (Too many open files)", false, true},
+       "probe: cannot watch the keys (Too many open files)\n"},
+  };
+  for (const auto& c : cases) {
     ScriptedConsole refusing;
-    refusing.refusal = {"Needs a terminal of 80 x 25", on_standard_error};
+    refusing.refusal = c.refusal;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    int status = run_scripted(refusing, [&] { ran = true; });
+    int status = run_scripted(
+        refusing, [&] { ran = true; }, "probe");
     std::string out = testing::internal::GetCapturedStdout();
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(on_standard_error ? err : out, "Needs a terminal of 80 x 25");
+    const bool on_standard_error = c.refusal.on_standard_error;
+    EXPECT_EQ(on_standard_error ? err : out, c.line);
     EXPECT_EQ(on_standard_error ? out : err, "");
     EXPECT_EQ(status, EXIT_STATUS_FAILED);
     EXPECT_FALSE(ran);
@@ -406,8 +419,8 @@ TEST(Frame, AFinalScreenThatCannotBeShownIsReportedAndFailsANormalEnd) {
   };
   for (const auto& c : cases) {
     ScriptedConsole console;
-    console.give_back_report = "probe: cannot write the final screen (Broken pipe)";
-    int status = run_scripted(console, c.run);
+    console.give_back_report = "cannot write the final screen (Broken pipe)";
+    int status = run_scripted(console, c.run, "probe");
     ASSERT_FALSE(console.explained.empty());
     EXPECT_EQ(console.explained.back(), "probe: cannot write the final screen (Broken pipe)");
     EXPECT_EQ(status, c.status);

@@ -16,6 +16,7 @@
 #include "run/run_progress.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
+#include "terminal/standard_error.h"
 
 namespace {
 
@@ -24,6 +25,12 @@ std::vector<std::string> explained_by(const std::function<void()>& run) {
   ScriptedConsole console;
   run_scripted(console, run);
   return console.explained;
+}
+
+// A text as the writer of the lines writes it for a scripted run; none for no text.
+std::string as_written(const std::string& text) {
+  speak_as(SCRIPTED_PROGRAM);
+  return text.empty() ? "" : line_beside_screen(text);
 }
 
 void write_one_record(const std::string& name) {
@@ -159,7 +166,7 @@ TEST(RunLines, ACountThatConvertsNothingSaysWhatItReadsAs) {
     RunProgress progress;
     progress.typed_count = c.typed;
     progress.record_count = c.reads_as;
-    EXPECT_EQ(end_summary("program", progress, 0.0), c.line);
+    EXPECT_EQ(as_written(end_summary(progress, 0.0)), c.line);
   }
 }
 
@@ -204,7 +211,7 @@ TEST(RunLines, RecordsConvertedFromPastTheEndOfTheirFileAreTold) {
     progress.last_record_past_end = c.last;
     progress.bytes_before_end = c.bytes_held;
     progress.file_read_past_end = "PERSFILE";
-    EXPECT_EQ(past_end_explanation("program", progress), c.line);
+    EXPECT_EQ(as_written(past_end_explanation(progress)), c.line);
   }
 }
 

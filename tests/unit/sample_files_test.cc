@@ -258,26 +258,40 @@ TEST_F(SampleFiles, NothingIsOverwrittenWithoutForce) {
 
 TEST_F(SampleFiles, ProgramWritesNamedFilesAndRefusesBadOptions) {
   std::string dir = directory.string();
+  testing::internal::CaptureStdout();
   EXPECT_EQ(make_sample_files_main({"--records", "2", "--seed", "9", "--directory", dir, "--person",
                                     "p.old", "--marriage", "m.old"}),
             0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "make_sample_files: 2 records each in " + dir + "/p.old and " + dir + "/m.old\n");
   EXPECT_EQ(std::filesystem::file_size(directory / "p.old"), 512u);
   EXPECT_EQ(std::filesystem::file_size(directory / "m.old"), 256u);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(
       make_sample_files_main({"--directory", dir, "--person", "p.old", "--marriage", "m.old"}), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "make_sample_files: " + dir + "/p.old exists (use --force to replace it)\n");
 
   const std::vector<std::vector<std::string>> refused = {
       {"--records"},     {"--records", "-1"},       {"--records", "12x"},
       {"--records", ""}, {"--records", "16777216"}, {"--seed", "abc"},
       {"--person", ""},  {"--frobnicate"},          {"records"},
   };
-  testing::internal::CaptureStderr();
   for (const auto& arguments : refused) {
     std::vector<std::string> with_dir = arguments;
     with_dir.insert(with_dir.begin(), {"--directory", dir + "/refused"});
+    testing::internal::CaptureStderr();
     EXPECT_EQ(make_sample_files_main(with_dir), 2) << arguments[0];
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("make_sample_files: ", 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
   }
-  testing::internal::GetCapturedStderr();
+  // What was typed reaches the terminal as one line that sends it no control byte.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(make_sample_files_main({"--records", "1\x1b[2J\n"}), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "make_sample_files: --records needs a whole number from 0 to 16777215, not "
+            "'1\\x1B[2J\\x0A'\n");
   EXPECT_FALSE(std::filesystem::exists(directory / "refused"));
 }
 

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frame/command_line.h"
 #include "frame/converter_list.h"
+#include "terminal/standard_error.h"
 #include "tools/make_sample_files/sample_records.h"
 
 namespace {
@@ -214,10 +216,11 @@ std::string sample_files_usage() {
 }
 
 int make_sample_files_main(const std::vector<std::string>& arguments) {
+  speak_as("make_sample_files");
   std::string error;
   std::optional<SampleOptions> options = parse_sample_options(arguments, error);
   if (!options) {
-    std::fprintf(stderr, "make_sample_files: %s\n", error.c_str());
+    say(error);
     return 2;
   }
   if (options->help) {
@@ -225,14 +228,14 @@ int make_sample_files_main(const std::vector<std::string>& arguments) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (!write_sample_files(*options, error)) {
-    std::fprintf(stderr, "make_sample_files: %s\n", error.c_str());
+    say(error);
     return 1;
   }
   std::vector<std::string> paths;
   for (const std::string& name : options->file_names) {
     paths.push_back(path_of(*options, name).string());
   }
-  std::printf("make_sample_files: %u records each in %s\n", options->records,
-              joined(paths, " and ").c_str());
+  say_on_standard_output(std::to_string(options->records) + " records each in " +
+                         joined(paths, " and "));
   return 0;
 }
