@@ -18,3 +18,15 @@ function(add_converter folder)
   install(TARGETS ${folder}_convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES docs/${folder}_convert.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 OPTIONAL)
 endfunction()
+
+# For the tests that run the programs: PERSON_CONVERT_PATH="..." for each converter and
+# CONVERTERS_DIR, the directory that holds them all, as compile definitions of `target`.
+function(define_converter_paths target)
+  foreach(program IN LISTS CONVERT_CONVERTER_PROGRAMS)
+    string(TOUPPER ${program} name)
+    target_compile_definitions(${target} PRIVATE ${name}_PATH="$<TARGET_FILE:${program}>")
+  endforeach()
+  list(GET CONVERT_CONVERTER_PROGRAMS 0 first)
+  target_compile_definitions(${target} PRIVATE CONVERTERS_DIR="$<TARGET_FILE_DIR:${first}>")
+  add_dependencies(${target} ${CONVERT_CONVERTER_PROGRAMS})
+endfunction()

@@ -12,10 +12,7 @@
 namespace {
 
 // The directory that holds the programs of this build.
-std::string programs_directory() {
-  std::string path = PERSON_CONVERT_PATH;
-  return path.substr(0, path.rfind('/'));
-}
+std::string programs_directory() { return CONVERTERS_DIR; }
 
 // make demo in `dir` with the programs of this build and the sample files already there.
 PtySessionPtr start_demo(const TempDir& dir) {

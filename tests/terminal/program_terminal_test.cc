@@ -15,7 +15,10 @@
 #include <string>
 #include <utility>
 
+#include "marriage/marriage_description.h"
+#include "person/person_description.h"
 #include "support/bytes.h"
+#include "support/converter_rows.h"
 #include "support/pty_harness.h"
 #include "support/temp_dir.h"
 
@@ -31,6 +34,7 @@ struct Label {
 
 struct Program {
   const char* name;  // in the test names
+  const ConverterDescription& (*description)();
   const char* path;
   const char* program;  // as the lines beside the screen name it
   const char* old_file;
@@ -51,6 +55,7 @@ struct Program {
 const Program PROGRAMS[] = {
     {
         .name = "person",
+        .description = person_description,
         .path = PERSON_CONVERT_PATH,
         .program = "person_convert",
         .old_file = "persfile",
@@ -74,6 +79,7 @@ const Program PROGRAMS[] = {
     },
     {
         .name = "marriage",
+        .description = marriage_description,
         .path = MARRIAGE_CONVERT_PATH,
         .program = "marriage_convert",
         .old_file = "marrfile",
@@ -287,5 +293,10 @@ INSTANTIATE_TEST_SUITE_P(BothPrograms, ProgramTerminal, testing::ValuesIn(PROGRA
                          [](const testing::TestParamInfo<Program>& program) {
                            return std::string(program.param.name);
                          });
+
+// A converter added to the list is tested on a terminal only with a row of its own.
+TEST(ProgramTerminalTable, HasARowForEveryListedConverter) {
+  EXPECT_EQ(converters_without_a_row(PROGRAMS), std::vector<std::string>{});
+}
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/converter_list.h"
 #include "support/process_run.h"
 #include "support/temp_dir.h"
 #include "terminal/standard_error.h"
@@ -161,11 +162,11 @@ class CommandLineProcess : public testing::Test {
   std::filesystem::path directory = temp.path;
 };
 
-TEST_F(CommandLineProcess, BothProgramsAnswerHelpVersionAndUnknownArguments) {
-  const std::pair<std::string, std::string> programs[] = {
-      {PERSON_CONVERT_PATH, "person_convert"}, {MARRIAGE_CONVERT_PATH, "marriage_convert"}};
+TEST_F(CommandLineProcess, EveryProgramAnswersHelpVersionAndUnknownArguments) {
   std::string out = "'" + (directory / "..out").string() + "'";
-  for (const auto& [path, name] : programs) {
+  for (const ConverterDescription* program : listed_converters()) {
+    std::string name = program->name;
+    std::string path = std::string(CONVERTERS_DIR) + "/" + name;
     ProcessResult help = run_program_in(directory, path, "--help", out);
     EXPECT_EQ(help.status, 0) << name;
     EXPECT_EQ(help.out.rfind("Usage: " + name + " [--help | --version]\n", 0), 0u) << help.out;

@@ -1,5 +1,5 @@
-// The README's error table and the ERRORS sections of both manual pages give each error
-// number the meaning that standard error gives with it, in the same words.
+// The README's error table and the ERRORS sections of every converter's manual page give
+// each error number the meaning that standard error gives with it, in the same words.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "errors/error_numbers.h"
+#include "frame/converter_list.h"
 
 namespace {
 
@@ -63,14 +64,14 @@ bool starts_with_meaning(std::string text, int number) {
 
 TEST(ErrorTable, EachDocumentGivesEachNumberItsMeaning) {
   struct Document {
-    const char* name;
+    std::string name;
     std::vector<Entry> entries;
   };
-  const Document documents[] = {
-      {"README.md", readme_entries()},
-      {"docs/person_convert.1", page_entries("person_convert.1")},
-      {"docs/marriage_convert.1", page_entries("marriage_convert.1")},
-  };
+  std::vector<Document> documents = {{"README.md", readme_entries()}};
+  for (const ConverterDescription* program : listed_converters()) {
+    std::string page = std::string(program->name) + ".1";
+    documents.push_back({"docs/" + page, page_entries(page)});
+  }
   for (const Document& document : documents) {
     SCOPED_TRACE(document.name);
     EXPECT_GE(document.entries.size(), 24u);

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "frame/converter_list.h"
 
 namespace {
 
@@ -37,8 +40,18 @@ Formatting format_page(const std::string& page, const std::string& locale) {
   return result;
 }
 
+// The pages of every converter of the list, then show_records'.
+std::vector<std::string> page_names(bool with_show_records) {
+  std::vector<std::string> names;
+  for (const ConverterDescription* program : listed_converters()) {
+    names.push_back(std::string(program->name) + ".1");
+  }
+  if (with_show_records) names.emplace_back("show_records.1");
+  return names;
+}
+
 TEST(ManPages, FormatWithoutWarnings) {
-  for (const char* name : {"person_convert.1", "marriage_convert.1", "show_records.1"}) {
+  for (const std::string& name : page_names(true)) {
     std::filesystem::path page = std::filesystem::path(SOURCE_DIR) / "docs" / name;
     ASSERT_TRUE(std::filesystem::exists(page)) << page;
     for (const char* locale : {"C", "C.UTF-8"}) {
@@ -54,7 +67,7 @@ TEST(ManPages, FormatWithoutWarnings) {
 // Each environment variable that changes what is drawn, or refuses a terminal, has its
 // entry in the ENVIRONMENT section.
 TEST(ManPages, NameEveryEnvironmentVariableThatChangesTheScreen) {
-  for (const char* name : {"person_convert.1", "marriage_convert.1"}) {
+  for (const std::string& name : page_names(false)) {
     std::filesystem::path page = std::filesystem::path(SOURCE_DIR) / "docs" / name;
     std::FILE* file = std::fopen(page.c_str(), "r");
     ASSERT_NE(file, nullptr) << page;

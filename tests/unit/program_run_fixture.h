@@ -1,4 +1,4 @@
-// Helpers for the tests of the two conversion programs: old records built by hand, typed
+// Helpers for the tests of the conversion programs: old records built by hand, typed
 // lines, and a console that watches the screen places of the record loop.
 #pragma once
 

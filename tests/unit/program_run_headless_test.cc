@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/converter_list.h"
 #include "program_run_fixture.h"
 #include "support/process_run.h"
 #include "support/temp_dir.h"
@@ -78,10 +79,11 @@ TEST(Headless, MarriageConvertsThreeRecords) {
 // Converting records of zero bytes from a file that is not there would pass a failure off
 // as a success: the run stops where the old file is opened and creates no file.
 TEST(Headless, MissingSourceIsError53AndCreatesNothing) {
-  for (const char* program : {PERSON_CONVERT_PATH, MARRIAGE_CONVERT_PATH}) {
-    SCOPED_TRACE(program);
+  for (const ConverterDescription* program : listed_converters()) {
+    SCOPED_TRACE(program->name);
     TempDir dir;
-    Headless run = run_headless(program, "NEWDATA\n2\n");
+    Headless run =
+        run_headless((std::string(CONVERTERS_DIR) + "/" + program->name).c_str(), "NEWDATA\n2\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("Error 53  at pgm-ctr: 150"), std::string::npos) << run.output;
     EXPECT_EQ(directory_entries("."),

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/converter_list.h"
 #include "support/temp_dir.h"
 #include "tools/make_sample_files/mbf_encode.h"
 #include "tools/make_sample_files/sample_random.h"
@@ -300,22 +301,17 @@ int shell_status(const std::string& command) {
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-// What the demo does: the tool writes its default files, and both programs convert every
-// record of them to the end, without an error line.
-TEST(SampleFilesDemo, BothProgramsConvertTheDefaultSampleToTheEnd) {
+// What the demo does: the tool writes its default files, and every program converts every
+// record of its own to the end, without an error line.
+TEST(SampleFilesDemo, EveryProgramConvertsTheDefaultSampleToTheEnd) {
   TempDir dir;
   ASSERT_EQ(shell_status(std::string("'") + MAKE_SAMPLE_FILES_PATH + "' >/dev/null"), 0);
-  const struct {
-    const char* program;
-    const char* target;
-    std::size_t record_length;
-  } runs[] = {{PERSON_CONVERT_PATH, "NEWDATA.PER", 150},
-              {MARRIAGE_CONVERT_PATH, "NEWDATA.MAR", 125}};
-  for (const auto& run : runs) {
-    int status =
-        shell_status(std::string("printf 'NEWDATA\\n1000\\n' | '") + run.program + "' >screen.txt");
-    EXPECT_EQ(status, 0) << run.program << "\n" << file_bytes("screen.txt");
-    EXPECT_EQ(file_bytes(run.target).size(), 1000 * run.record_length) << run.target;
+  for (const ConverterDescription* program : listed_converters()) {
+    std::string target = "NEWDATA" + std::string(program->extension);
+    int status = shell_status(std::string("printf 'NEWDATA\\n1000\\n' | '") + CONVERTERS_DIR + "/" +
+                              program->name + "' >screen.txt");
+    EXPECT_EQ(status, 0) << program->name << "\n" << file_bytes("screen.txt");
+    EXPECT_EQ(file_bytes(target).size(), 1000u * program->new_record.length) << target;
   }
 }
 
