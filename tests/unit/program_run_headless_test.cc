@@ -31,20 +31,52 @@ Headless run_headless(const char* program, const std::string& input) {
   return {status, file_bytes("screen.txt"), file_bytes("errors.txt")};
 }
 
-TEST(Headless, PersonConvertsThreeRecords) {
-  TempDir dir;
-  write_file_bytes("persfile", old_person("ANNA") + old_person("BERT") + old_person("CARL"));
-  Headless run = run_headless(PERSON_CONVERT_PATH, "NEWDATA\n3\n");
-  EXPECT_EQ(run.status, 0);
-  std::string written = file_bytes("NEWDATA.PER");
-  ASSERT_EQ(written.size(), 450u);
-  EXPECT_EQ(written.substr(0, 8), bytes_of({4, 0}) + "ANNA" + spaces(2));
-  EXPECT_EQ(written.substr(300, 8), bytes_of({4, 0}) + "CARL" + spaces(2));
-  // One line and no carriage return: standard error is not a terminal.
-  EXPECT_TRUE(std::regex_match(
-      run.errors, std::regex("person_convert: 3 records converted into NEWDATA\\.PER \\(450 "
-                             "bytes\\) in [0-9]+\\.[0-9]{2} s\n")))
-      << run.errors;
+// Three records through the pipe: the new file holds them, and standard error one line
+// with no carriage return, since it is not a terminal.
+TEST(Headless, EachProgramConvertsThreeRecords) {
+  struct Part {
+    std::size_t offset;
+    std::string bytes;
+  };
+  const struct {
+    const char* program;
+    const char* old_file;
+    std::string old_records;
+    const char* new_file;
+    std::size_t new_size;
+    std::vector<Part> parts;
+    const char* explained;  // a pattern
+  } cases[] = {
+      {PERSON_CONVERT_PATH,
+       "persfile",
+       old_person("ANNA") + old_person("BERT") + old_person("CARL"),
+       "NEWDATA.PER",
+       450,
+       {{0, bytes_of({4, 0}) + "ANNA" + spaces(2)}, {300, bytes_of({4, 0}) + "CARL" + spaces(2)}},
+       "person_convert: 3 records converted into NEWDATA\\.PER \\(450 bytes\\) in "
+       "[0-9]+\\.[0-9]{2} s\n"},
+      {MARRIAGE_CONVERT_PATH,
+       "marrfile",
+       old_marriage("ANNA") + old_marriage("BERT") + old_marriage("CARL"),
+       "NEWDATA.MAR",
+       375,
+       {{250 + 35, "CARL  "}, {370, zeros(5)}},
+       "marriage_convert: 3 records converted into NEWDATA\\.MAR \\(375 bytes\\) in "
+       "[0-9]+\\.[0-9]{2} s\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    TempDir dir;
+    write_file_bytes(c.old_file, c.old_records);
+    Headless run = run_headless(c.program, "NEWDATA\n3\n");
+    EXPECT_EQ(run.status, 0);
+    std::string written = file_bytes(c.new_file);
+    ASSERT_EQ(written.size(), c.new_size);
+    for (const Part& part : c.parts) {
+      EXPECT_EQ(written.substr(part.offset, part.bytes.size()), part.bytes) << part.offset;
+    }
+    EXPECT_TRUE(std::regex_match(run.errors, std::regex(c.explained))) << run.errors;
+  }
 }
 
 // A size limit of three records: the fourth write fails, and standard error names the
@@ -63,17 +95,6 @@ TEST(Headless, AFileSizeLimitIsExplainedWithTheFileAndTheReason) {
             "large\nperson_convert: records 1 to 3 were past the end of persfile (0 records) and "
             "were converted from zero bytes\n");
   EXPECT_EQ(file_bytes("BIG.PER").size(), 450u);
-}
-
-TEST(Headless, MarriageConvertsThreeRecords) {
-  TempDir dir;
-  write_file_bytes("marrfile", old_marriage("ANNA") + old_marriage("BERT") + old_marriage("CARL"));
-  Headless run = run_headless(MARRIAGE_CONVERT_PATH, "NEWDATA\n3\n");
-  EXPECT_EQ(run.status, 0);
-  std::string written = file_bytes("NEWDATA.MAR");
-  ASSERT_EQ(written.size(), 375u);
-  EXPECT_EQ(written.substr(250 + 35, 6), "CARL  ");
-  EXPECT_EQ(written.substr(370, 5), zeros(5));
 }
 
 // Converting records of zero bytes from a file that is not there would pass a failure off
