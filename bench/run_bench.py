@@ -310,10 +310,10 @@ def measure_show_csv(binary, directory, count, runs):
 # ---------------------------------------------------------------- counts per record
 
 # The functions of one turn whose inclusive instruction counts the table breaks down.
-TURN_FUNCTIONS = ["convert_person_record", "convert_marriage_record", "convert_date_text",
-                  "parse_number", "format_number", "assign_field_left", "write_number",
-                  "write_text", "put_character", "screen_changed", "read_record",
-                  "write_record", "file_length"]
+TURN_FUNCTIONS = ["convert_person_record", "convert_marriage_record", "convert_date_number",
+                  "parse_number", "write_number_form", "assign_field_left", "write_run",
+                  "end_line", "put_character", "tell_device_of_change", "read_record",
+                  "write_record", "read_file_at", "write_file_at", "file_length"]
 
 
 def callgrind_functions(out):
@@ -322,8 +322,8 @@ def callgrind_functions(out):
                              capture_output=True, text=True).stdout
     counts = {}
     for line in listing.splitlines():
-        match = re.match(r"^\s*([\d,]+) \(\s*[\d.]+%\)\s+\S*?:(?:\(anonymous namespace\)::"
-                         r"\w+::)?(\w+)\(", line)
+        match = re.match(r"^\s*([\d,]+) \(\s*[\d.]+%\)\s+\S*?:(?:\(anonymous namespace\)::)?"
+                         r"(?:\w+::)?(\w+)\(", line)
         if match and match.group(2) in TURN_FUNCTIONS and match.group(2) not in counts:
             counts[match.group(2)] = int(match.group(1).replace(",", ""))
     return counts
