@@ -12,6 +12,7 @@
 #include "marriage/marriage_record.h"
 #include "records/record_file.h"
 #include "run/run_progress.h"
+#include "values/cp437_glyphs.h"
 #include "values/values.h"
 
 // Statement numbers, which an error line names after "at pgm-ctr:": each statement is
@@ -29,7 +30,7 @@ void run_marriage_conversion() {
   // Unlike person_convert, the count is read before the label is written.
   statement_boundary(100);
   float record_count = store_single(parse_number(answers.count_line));
-  note_typed_count(answers.count_line, record_count);
+  note_typed_count(typed_text_in_utf8(answers.count_line), record_count);
   statement_boundary(110);
   move_cursor(12, 12);
   statement_boundary(120);

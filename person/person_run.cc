@@ -10,6 +10,7 @@
 #include "person/person_record.h"
 #include "records/record_file.h"
 #include "run/run_progress.h"
+#include "values/cp437_glyphs.h"
 #include "values/values.h"
 
 // Statement numbers, which an error line names after "at pgm-ctr:": each statement is
@@ -32,7 +33,7 @@ void run_person_conversion() {
   end_line();
   statement_boundary(130);
   float record_count = store_single(parse_number(answers.count_line));
-  note_typed_count(answers.count_line, record_count);
+  note_typed_count(typed_text_in_utf8(answers.count_line), record_count);
   statement_boundary(140);
   if (record_count == 0) end_program();
   OldPersonRecord old_record;

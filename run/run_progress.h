@@ -25,7 +25,7 @@ struct UnreadableKeyNote {
 
 struct RunProgress {
   double record_count = 0;              // the count typed; the loop runs to its whole part
-  std::string typed_count;              // the count's line as it was typed
+  std::string typed_count;              // the count's line as it was typed, in UTF-8
   std::int64_t records_done = 0;        // records this run has written to the target
   int record_length = 0;                // bytes of one target record
   std::string target_name;              // the target's name as it reached the file system

@@ -91,3 +91,16 @@ void append_utf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
+
+std::string typed_text_in_utf8(std::string_view codes) {
+  std::string out;
+  for (char c : codes) {
+    auto code = static_cast<std::uint8_t>(c);
+    if (code < 0x80) {
+      out += c;
+    } else {
+      append_utf8(out, cp437_character(code));
+    }
+  }
+  return out;
+}

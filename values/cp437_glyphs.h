@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The character a cell with `code` shows; 0, 32 and 255 show as a blank, never a control.
 char32_t cp437_glyph(std::uint8_t code);
@@ -16,3 +17,6 @@ char cp437_ascii_glyph(std::uint8_t code);
 std::uint8_t cp437_code_for(char32_t character);
 
 void append_utf8(std::string& out, char32_t character);
+// A typed line in UTF-8 as the keys sent it: codes below 128 are the bytes they are
+// (control codes too), the others the characters code page 437 defines.
+std::string typed_text_in_utf8(std::string_view codes);

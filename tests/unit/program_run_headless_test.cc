@@ -282,6 +282,27 @@ TEST(Headless, TypedNamesReachTheFileSystemInUtf8) {
   }
 }
 
+// A count that converts nothing is quoted as it was typed: a letter of code page 437 in
+// UTF-8 as the terminal sent it, a control code as the byte it is (escaped).
+TEST(Headless, ATypedCountIsQuotedAsItWasTyped) {
+  const struct {
+    std::string count;
+    const char* line;
+  } cases[] = {
+      {"\xc3\xa9", "person_convert: the count \"\xc3\xa9\" reads as 0: nothing was converted\n"},
+      {"-\xc2\xbd", "person_convert: the count \"-\xc2\xbd\" reads as 0: nothing was converted\n"},
+      {"\x01", "person_convert: the count \"\\x01\" reads as 0: nothing was converted\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TempDir dir;
+    write_file_bytes("persfile", old_person("ANNA"));
+    ProcessRun run = run_process({PERSON_CONVERT_PATH}, "NEWDATA\n" + c.count + "\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, c.line);
+  }
+}
+
 // Answer files as editors and scripts leave them: a last line without its line end is
 // an answer like the others, a byte order mark at the start is not part of the first,
 // and an Escape erases what came before it in its line (it never joins the next byte).
