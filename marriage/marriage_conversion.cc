@@ -20,6 +20,13 @@ ConstantList marriage_constants{MARRIAGE_CONSTANTS};
 
 constexpr TextView BLANK_FIELD_TEXT = "                    ";  // 20 blanks; the field adds 5
 
+// An old text field into a new one, in the sizes that the layouts give the two.
+template <MappedField OldMarriageRecord::*FROM, MappedField NewMarriageRecord::*TO>
+void move_text(const OldMarriageRecord& o, NewMarriageRecord& n) {
+  assign_field_fixed<WIDTH_IN<OLD_MARRIAGE_LAYOUT, FROM>, WIDTH_IN<NEW_MARRIAGE_LAYOUT, TO>>(
+      n.*TO, field_text(o.*FROM));
+}
+
 }  // namespace
 
 // Statements 500-610 by tens: 500-530 work out the numbers and the date, 540-610 store
@@ -47,11 +54,14 @@ void convert_marriage_record(const OldMarriageRecord& o, NewMarriageRecord& n) {
   statement_boundary(570);
   store_int32(n.n04_date, date_number);
   statement_boundary(580);
-  assign_field_left(n.n05_blank, BLANK_FIELD_TEXT);
+  assign_field_fixed<BLANK_FIELD_TEXT.size(),
+                     WIDTH_IN<NEW_MARRIAGE_LAYOUT, &NewMarriageRecord::n05_blank>>(
+      n.n05_blank, BLANK_FIELD_TEXT);
   statement_boundary(590);
-  assign_field_left(n.n06_text, field_text(o.o06_text));
+  move_text<&OldMarriageRecord::o06_text, &NewMarriageRecord::n06_text>(o, n);
   statement_boundary(600);
-  assign_field_left(n.n07_text, field_text(o.o08_text));
+  move_text<&OldMarriageRecord::o08_text, &NewMarriageRecord::n07_text>(o, n);
   statement_boundary(610);
-  assign_field_left(n.n08_text, field_text(o.o09_text));  // 610; the caller's boundary follows
+  move_text<&OldMarriageRecord::o09_text, &NewMarriageRecord::n08_text>(
+      o, n);  // 610; the caller's boundary follows
 }

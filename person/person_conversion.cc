@@ -31,6 +31,13 @@ void store_date(MappedField& field, const MappedField& date_text, int start_item
   store_int32(field, date_number);
 }
 
+// An old text field into a new one, in the sizes that the layouts give the two.
+template <MappedField OldPersonRecord::*FROM, MappedField NewPersonRecord::*TO>
+void move_text(const OldPersonRecord& o, NewPersonRecord& n) {
+  assign_field_fixed<WIDTH_IN<OLD_PERSON_LAYOUT, FROM>, WIDTH_IN<NEW_PERSON_LAYOUT, TO>>(
+      n.*TO, field_text(o.*FROM));
+}
+
 int stripped_length(const MappedField& text) {
   return static_cast<int>(strip_trailing_spaces(field_text(text)).size());
 }
@@ -49,25 +56,27 @@ void convert_person_record(const OldPersonRecord& o, NewPersonRecord& n) {
   statement_boundary(500);  // ends the caller's statement that calls the conversion
   store_int16(n.n01_text_length, stripped_length(o.o02_text));
   statement_boundary(510);
-  assign_field_left(n.n02_text, field_text(o.o02_text));
+  move_text<&OldPersonRecord::o02_text, &NewPersonRecord::n02_text>(o, n);
   statement_boundary(520);
-  assign_field_left(n.n03_text, field_text(o.o03_text));
+  move_text<&OldPersonRecord::o03_text, &NewPersonRecord::n03_text>(o, n);
   statement_boundary(530);
-  assign_field_left(n.n04_sex, field_text(o.o04_sex).substr(0, 1));
+  assign_field_fixed<1, WIDTH_IN<NEW_PERSON_LAYOUT, &NewPersonRecord::n04_sex>>(
+      n.n04_sex, field_text(o.o04_sex).substr(0, 1));
   statement_boundary(540);
   store_date(n.n05_date, o.o08_date, FIRST_DATE_MONTHS);
   statement_boundary(550);
-  assign_field_left(n.n06_text, field_text(o.o09_text));
+  move_text<&OldPersonRecord::o09_text, &NewPersonRecord::n06_text>(o, n);
   statement_boundary(560);
-  assign_field_left(n.n07_text, field_text(o.o11_text));
+  move_text<&OldPersonRecord::o11_text, &NewPersonRecord::n07_text>(o, n);
   statement_boundary(570);
   store_date(n.n08_date, o.o12_date, SECOND_DATE_MONTHS);
   statement_boundary(580);
-  assign_field_left(n.n09_text, field_text(o.o13_text));
+  move_text<&OldPersonRecord::o13_text, &NewPersonRecord::n09_text>(o, n);
   statement_boundary(590);
-  assign_field_left(n.n10_blank, EMPTY_TEXT);
+  assign_field_fixed<EMPTY_TEXT.size(), WIDTH_IN<NEW_PERSON_LAYOUT, &NewPersonRecord::n10_blank>>(
+      n.n10_blank, EMPTY_TEXT);
   statement_boundary(600);
-  assign_field_left(n.n11_text, field_text(o.o15_text));
+  move_text<&OldPersonRecord::o15_text, &NewPersonRecord::n11_text>(o, n);
   statement_boundary(610);
   store_int16(n.n12_number, number_floor(o.o06_number));
   statement_boundary(620);

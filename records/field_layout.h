@@ -106,6 +106,10 @@ consteval FieldPlace place_of(const LayoutField<Record> (&layout)[N], MappedFiel
   throw "the field is not in this layout";
 }
 
+// The width that LAYOUT gives the field bound to MEMBER, as a constant of the program.
+template <auto& LAYOUT, auto MEMBER>
+constexpr std::size_t WIDTH_IN = static_cast<std::size_t>(place_of(LAYOUT, MEMBER).width);
+
 // Binds every field of `record` to the record buffer of the open file: begin_field_map,
 // then one map_field per field in table order.
 template <typename Record, std::size_t N>

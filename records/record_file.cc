@@ -15,6 +15,7 @@
 #include "platform/name_matching.h"
 #include "records/file_errors.h"
 #include "run/run_progress.h"
+#include "values/byte_moves.h"
 #include "values/cp437_glyphs.h"
 #include "values/values.h"
 
@@ -186,41 +187,6 @@ std::size_t keep_covered_bytes(RecordFile& file, std::uint64_t position, std::si
   // A read stops short only at the end of the file: it ends there now.
   if (kept.bytes < held) file.known_size = position + kept.bytes;
   return kept.bytes;
-}
-
-// A field's bytes are moved with a few fixed-size loads and stores: every load comes
-// before any store, so overlapping ranges move as with memmove. `count` lies between
-// CHUNK and 2 * CHUNK.
-template <std::size_t CHUNK>
-void move_two_chunks(char* to, const char* from, std::size_t count) {
-  char head[CHUNK];
-  char tail[CHUNK];
-  std::memcpy(head, from, CHUNK);
-  std::memcpy(tail, from + count - CHUNK, CHUNK);
-  std::memcpy(to, head, CHUNK);
-  std::memcpy(to + count - CHUNK, tail, CHUNK);
-}
-
-// memmove for the short moves of field values, without the call. Inlined into its one
-// caller, where the count is often known to be small.
-[[gnu::always_inline]] inline void move_bytes(char* to, const char* from, std::size_t count) {
-  if (count >= 16) {
-    if (count <= 32) {
-      move_two_chunks<16>(to, from, count);
-    } else if (count <= 64) {
-      move_two_chunks<32>(to, from, count);
-    } else {
-      std::memmove(to, from, count);
-    }
-  } else if (count >= 8) {
-    move_two_chunks<8>(to, from, count);
-  } else if (count >= 4) {
-    move_two_chunks<4>(to, from, count);
-  } else if (count >= 2) {
-    move_two_chunks<2>(to, from, count);
-  } else if (count == 1) {
-    *to = *from;
-  }
 }
 
 // The blanks that fill a field after a shorter value.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/file_io.h"
+#include "values/byte_moves.h"
 #include "values/text.h"
 
 struct RecordFile;
@@ -54,6 +55,21 @@ inline void assign_field_exact(MappedField& field, TextView value) {
     return;
   }
   assign_field_left(field, value);
+}
+// assign_field_left of a value of LENGTH bytes into a field of WIDTH bytes, both known
+// while compiling (a conversion takes them from its layouts): the bytes move and the
+// blanks fill in sizes fixed when the program is built. A value or a field of any other
+// size, or a variable no longer bound, takes assign_field_left.
+template <std::size_t LENGTH, std::size_t WIDTH>
+inline void assign_field_fixed(MappedField& field, TextView value) {
+  if (field.file == nullptr || static_cast<std::size_t>(field.width) != WIDTH ||
+      value.size() != LENGTH) {
+    assign_field_left(field, value);
+    return;
+  }
+  constexpr std::size_t COUNT = LENGTH < WIDTH ? LENGTH : WIDTH;
+  if constexpr (COUNT != 0) move_bytes(field.slice, value.data(), COUNT);
+  if constexpr (WIDTH > COUNT) std::memset(field.slice + COUNT, ' ', WIDTH - COUNT);
 }
 // The file's length as this run made it: its length when it was opened, grown by the
 // records written since; no system call. A device or a FIFO is asked each time.

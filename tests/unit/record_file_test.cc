@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -432,6 +433,63 @@ TEST(RecordFile, AssignFieldLeftFromAnOverlappingSliceOfTheSameRecord) {
               }
             }),
             0);
+}
+
+namespace {
+
+// The record bytes and the field's own copy after a store into a field of `width` bytes
+// at offset 7 of a 200-byte record of guard bytes: first while bound, then once more
+// after the file is closed.
+template <typename Store>
+std::pair<std::string, std::string> stored_bytes(int width, TextView value, Store store) {
+  TempDir dir;
+  write_file_bytes("GUARDED", std::string(200, 'G'));
+  MappedField before, field, after;
+  EXPECT_EQ(raised_error([&] {
+              open_record_file("guarded", "R", 1, 200);
+              begin_field_map(1);
+              map_field(7, before);
+              map_field(width, field);
+              map_field(200 - 7 - width, after);
+              read_record(1, 1);
+              store(field, value);
+              write_record(1, 1);
+              close_record_file(1);
+              store(field, value.substr(value.size() / 2));
+            }),
+            0);
+  return {file_bytes("GUARDED"), field_bytes(field)};
+}
+
+// assign_field_fixed<LENGTH, WIDTH> against assign_field_left: for the sizes it is made
+// for, and for a value one byte longer and a field one byte narrower, which it leaves to
+// assign_field_left.
+template <std::size_t LENGTH, std::size_t WIDTH>
+void expect_fixed_store_is_assign_field_left() {
+  std::string text;
+  for (int i = 0; i < 80; ++i) text.push_back(static_cast<char>('a' + i % 26));
+  auto width = static_cast<int>(WIDTH);
+  for (auto [w, length] : {std::pair{width, LENGTH}, std::pair{width, LENGTH + 1},
+                           std::pair{std::max(width - 1, 0), LENGTH}}) {
+    TextView value = TextView(text).substr(0, length);
+    EXPECT_EQ(stored_bytes(w, value, assign_field_fixed<LENGTH, WIDTH>),
+              stored_bytes(w, value, assign_field_left))
+        << LENGTH << " into " << WIDTH << ": " << length << " into " << w;
+  }
+}
+
+}  // namespace
+
+// The sizes the conversions store in, and a value longer than any short move.
+TEST(RecordFile, FixedSizeStoreIsAssignFieldLeft) {
+  expect_fixed_store_is_assign_field_left<18, 25>();
+  expect_fixed_store_is_assign_field_left<45, 35>();
+  expect_fixed_store_is_assign_field_left<20, 20>();
+  expect_fixed_store_is_assign_field_left<16, 18>();
+  expect_fixed_store_is_assign_field_left<30, 25>();
+  expect_fixed_store_is_assign_field_left<1, 2>();
+  expect_fixed_store_is_assign_field_left<0, 15>();
+  expect_fixed_store_is_assign_field_left<70, 70>();
 }
 
 // The store of encoded numbers gives what assign_field_left gives, whether or not the

@@ -1,0 +1,40 @@
+// Short moves of bytes without a call: a field's value into its record buffer, a run of
+// characters into the screen. Overlapping ranges move as with memmove.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+// A move of `count` bytes, between CHUNK and 2 * CHUNK, with two fixed-size loads and
+// two stores: both loads come before either store.
+template <std::size_t CHUNK>
+inline void move_two_chunks(char* to, const char* from, std::size_t count) {
+  char head[CHUNK];
+  char tail[CHUNK];
+  std::memcpy(head, from, CHUNK);
+  std::memcpy(tail, from + count - CHUNK, CHUNK);
+  std::memcpy(to, head, CHUNK);
+  std::memcpy(to + count - CHUNK, tail, CHUNK);
+}
+
+// memmove for short moves, inlined into its callers, where the count is often small or
+// known while compiling (then only one of the ways is left).
+[[gnu::always_inline]] inline void move_bytes(char* to, const char* from, std::size_t count) {
+  if (count >= 16) {
+    if (count <= 32) {
+      move_two_chunks<16>(to, from, count);
+    } else if (count <= 64) {
+      move_two_chunks<32>(to, from, count);
+    } else {
+      std::memmove(to, from, count);
+    }
+  } else if (count >= 8) {
+    move_two_chunks<8>(to, from, count);
+  } else if (count >= 4) {
+    move_two_chunks<4>(to, from, count);
+  } else if (count >= 2) {
+    move_two_chunks<2>(to, from, count);
+  } else if (count == 1) {
+    *to = *from;
+  }
+}
