@@ -10,6 +10,7 @@
 #include "errors/error_numbers.h"
 #include "errors/failures.h"
 #include "run/break_key.h"
+#include "values/byte_moves.h"
 #include "values/number_text.h"
 
 namespace {
@@ -153,8 +154,9 @@ bool run_fits(const TextScreen& s, std::size_t length) {
 void store_run(TextScreen& s, std::string_view run) {
   const int row = s.cursor_row - 1;
   const int column = s.cursor_column - 1;
-  std::memcpy(&s.codes[row][column], run.data(), run.size());
-  std::memset(&s.attributes[row][column], s.current_attribute, run.size());
+  move_bytes(reinterpret_cast<char*>(&s.codes[row][column]), run.data(), run.size());
+  fill_bytes(reinterpret_cast<char*>(&s.attributes[row][column]),
+             static_cast<char>(s.current_attribute), run.size());
   // The last character decides, as it does byte by byte, what passing column 80 does.
   place_cursor(s, s.cursor_row, s.cursor_column + static_cast<int>(run.size()) - 1);
   advance(s, true);

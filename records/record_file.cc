@@ -189,11 +189,6 @@ std::size_t keep_covered_bytes(RecordFile& file, std::uint64_t position, std::si
   return kept.bytes;
 }
 
-// The blanks that fill a field after a shorter value.
-constexpr std::string_view SPACES =
-    "                                                                ";
-static_assert(SPACES.size() == 64);
-
 // A variable no longer bound keeps its length, as the slice it was.
 [[gnu::noinline]] void assign_unbound_field(MappedField& field, TextView value) {
   std::string padded(field.own_value.view());
@@ -376,13 +371,7 @@ void assign_field_left(MappedField& field, TextView value) {
   std::size_t count = std::min(value.size(), width);
   // An empty view may carry no pointer at all, which must not be read from.
   if (count != 0) move_bytes(slice, value.data(), count);
-  std::size_t pad = width - count;
-  if (pad == 0) return;
-  if (pad <= SPACES.size()) {
-    move_bytes(slice + count, SPACES.data(), pad);
-  } else {
-    std::memset(slice + count, ' ', pad);
-  }
+  fill_bytes(slice + count, ' ', width - count);
 }
 
 std::int64_t file_length(int file_number) {

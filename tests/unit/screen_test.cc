@@ -484,7 +484,8 @@ void put_by_hand(const std::string& text) {
 
 // However write_text and write_number store a text, the screen must end up as the
 // general rules leave it: at the edges of rows 23-25, with control codes anywhere in the
-// text, with shown codes below 32 and above 127, and at every length around 4 and 8.
+// text, with shown codes below 32 and above 127, and at every length around the sizes a
+// run is moved in (2, 4, 8, 16, 32 and 64 bytes).
 TEST(Screen, WritesLeaveWhatPuttingTheBytesOneByOneLeaves) {
   const std::string low_shown("\x01\x08\x0e\x1b\x00\x1f", 6);
   const std::vector<std::string> texts = {
@@ -514,6 +515,11 @@ TEST(Screen, WritesLeaveWhatPuttingTheBytesOneByOneLeaves) {
       letters(15),
       letters(16),
       letters(17),
+      letters(31),
+      letters(32),
+      letters(33),
+      letters(64),
+      letters(65),
   };
   const struct {
     double value;
