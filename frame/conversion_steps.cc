@@ -18,8 +18,8 @@ constexpr int ALL_MODE_ARGUMENTS =
     MODE_GIVEN | COLOUR_SWITCH_GIVEN | ACTIVE_PAGE_GIVEN | SHOWN_PAGE_GIVEN;
 
 // The turn's start with `write_counter` as statement 220.
-template <typename WriteCounter>
-void show_and_read(double record_number, int column, WriteCounter write_counter) {
+template <typename RecordNumber, typename WriteCounter>
+void show_and_read(RecordNumber record_number, int column, WriteCounter write_counter) {
   statement_boundary(210);
   begin_record(static_cast<std::int64_t>(record_number));
   move_cursor(COUNTER_ROW, column);

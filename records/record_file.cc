@@ -300,14 +300,10 @@ void map_field(int width, MappedField& field) {
 
 namespace {
 
-// The byte position of a record of `file` for `operation`: error 6 for a record number
-// outside 32 bits; error 63, naming the file, below 1 or when the record's end would reach
-// 4 GiB.
-std::uint64_t record_position(const RecordFile& file, double record_number,
+// The byte position of a record of `file` for `operation`: error 63, naming the file,
+// below 1 or when the record's end would reach 4 GiB.
+std::uint64_t record_position(const RecordFile& file, std::int32_t record,
                               FileOperation operation) {
-  std::int32_t record = to_int32(record_number);
-  // A record number without a value must not reach the file: report the overflow now.
-  if (pending_numeric_error() != 0) report_error(ERROR_OVERFLOW);
   const auto length = static_cast<std::uint64_t>(file.record_length);
   const char* refusal = nullptr;
   if (record < 1) {
@@ -321,9 +317,25 @@ std::uint64_t record_position(const RecordFile& file, double record_number,
   return (static_cast<std::uint64_t>(record) - 1) * length;
 }
 
+// A record number held as a number, rounded to a whole one: error 6 outside 32 bits.
+std::int32_t whole_record_number(double record_number) {
+  std::int32_t record = to_int32(record_number);
+  // A record number without a value must not reach the file: report the overflow now.
+  if (pending_numeric_error() != 0) report_error(ERROR_OVERFLOW);
+  return record;
+}
+
 }  // namespace
 
 void read_record(int file_number, double record_number) {
+  read_record(file_number, whole_record_number(record_number));
+}
+
+void write_record(int file_number, double record_number) {
+  write_record(file_number, whole_record_number(record_number));
+}
+
+void read_record(int file_number, std::int32_t record_number) {
   RecordFile& file = open_file(file_number);
   std::uint64_t position = record_position(file, record_number, FileOperation::READ);
   auto length = static_cast<std::size_t>(file.record_length);
@@ -338,7 +350,7 @@ void read_record(int file_number, double record_number) {
   }
 }
 
-void write_record(int file_number, double record_number) {
+void write_record(int file_number, std::int32_t record_number) {
   RecordFile& file = open_file(file_number);
   std::uint64_t position = record_position(file, record_number, FileOperation::WRITE);
   auto length = static_cast<std::size_t>(file.record_length);

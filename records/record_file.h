@@ -40,8 +40,11 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
                       FileAccess access = FileAccess::READ_WRITE);
 void begin_field_map(int file_number);
 void map_field(int width, MappedField& field);
-// Record numbers are rounded half to even and count from 1: error 6 outside 32 bits, error
-// 63 (naming the file) below 1 or when the record's end would reach 4 GiB.
+// Record numbers count from 1: error 63 (naming the file) below 1 or when the record's
+// end would reach 4 GiB. A record number that is a number of any kind is rounded half to
+// even first, error 6 outside 32 bits; a whole-number counter needs no rounding.
+void read_record(int file_number, std::int32_t record_number);
+void write_record(int file_number, std::int32_t record_number);
 void read_record(int file_number, double record_number);
 void write_record(int file_number, double record_number);
 void assign_field_left(MappedField& field, TextView value);

@@ -176,7 +176,8 @@ TEST(RecordFile, RecordNumbersRoundHalfToEvenAndBelowOneAreRefused) {
 }
 
 // A record written where its number puts it: the file ends where the record does. The
-// files are sparse, so the last record below 4 GiB costs nothing.
+// files are sparse, so the last record below 4 GiB costs nothing. A whole-number counter
+// gets what the same number as a number gets.
 TEST(RecordFile, RecordPositionStaysBelowFourGibibytes) {
   struct Case {
     double record_number;
@@ -187,19 +188,28 @@ TEST(RecordFile, RecordPositionStaysBelowFourGibibytes) {
   const Case cases[] = {
       {1, 256, 256, 0},        {16777215, 256, 4294967040u, 0},
       {16777216, 256, 0, 63},  {2147483647, 1, 2147483647u, 0},
-      {2147483648.0, 1, 0, 6},
+      {2147483648.0, 1, 0, 6}, {0, 2, 0, 63},
+      {-3, 2, 0, 63},
   };
   for (const Case& c : cases) {
-    TempDir dir;
-    EXPECT_EQ(raised_error([&] {
-                open_record_file("sparse", "R", 2, c.record_length);
-                write_record(2, c.record_number);
-              }),
-              c.error)
-        << c.record_number;
-    struct stat written {};
-    ASSERT_EQ(stat("SPARSE", &written), 0);
-    EXPECT_EQ(static_cast<std::uint64_t>(written.st_size), c.file_size) << c.record_number;
+    for (bool counter : {false, true}) {
+      if (counter && c.record_number > 2147483647.0) continue;
+      TempDir dir;
+      EXPECT_EQ(raised_error([&] {
+                  open_record_file("sparse", "R", 2, c.record_length);
+                  if (counter) {
+                    write_record(2, static_cast<std::int32_t>(c.record_number));
+                  } else {
+                    write_record(2, c.record_number);
+                  }
+                }),
+                c.error)
+          << c.record_number << " " << counter;
+      struct stat written {};
+      ASSERT_EQ(stat("SPARSE", &written), 0);
+      EXPECT_EQ(static_cast<std::uint64_t>(written.st_size), c.file_size)
+          << c.record_number << " " << counter;
+    }
   }
 }
 
