@@ -4,44 +4,17 @@
 
 #include <string>
 
-#include "errors/failures.h"
-#include "frame/frame.h"
 #include "marriage/marriage_record.h"
 #include "program_run_fixture.h"
-#include "records/record_file.h"
-#include "support/temp_dir.h"
 
 namespace {
 
-struct Converted {
-  std::string record;      // the new record as written; empty when it was not written
-  std::string error_line;  // "" after a normal end
-};
-
-// Converts `old_record` (128 bytes) as the record loop does. The 120 bytes the fields
-// cover are filled with 0xEE first, so that a byte the conversion does not set shows;
-// the five bytes after them stay as the new buffer has them.
+// Converts `old_record` (128 bytes) as the record loop does; the 120 bytes the fields
+// cover are filled with 0xEE first, the five after them keep the zero bytes of the new
+// buffer.
 Converted convert(const std::string& old_record) {
-  TempDir dir;
-  write_file_bytes("OLD", old_record);
-  ScriptedConsole console;
-  run_scripted(console, [] {
-    OldMarriageRecord old_fields;
-    NewMarriageRecord new_fields;
-    MappedField covered;
-    open_record_file("old", "R", 1, OLD_MARRIAGE_RECORD_LENGTH);
-    open_record_file("new", "R", 2, NEW_MARRIAGE_RECORD_LENGTH);
-    begin_field_map(2);
-    map_field(120, covered);
-    assign_field_left(covered, std::string(120, '\xEE'));
-    bind_layout(1, old_fields, OLD_MARRIAGE_LAYOUT);
-    bind_layout(2, new_fields, NEW_MARRIAGE_LAYOUT);
-    read_record(1, 1);
-    convert_marriage_record(old_fields, new_fields);
-    statement_boundary(0);
-    write_record(2, 1);
-  });
-  return {file_bytes("NEW"), error_line(console.final_screen)};
+  return convert_one_record(old_record, OLD_MARRIAGE_RECORD, OLD_MARRIAGE_LAYOUT,
+                            NEW_MARRIAGE_RECORD, NEW_MARRIAGE_LAYOUT, convert_marriage_record);
 }
 
 const std::string ZERO_RECORD = zeros(OLD_MARRIAGE_RECORD_LENGTH);

@@ -4,43 +4,16 @@
 
 #include <string>
 
-#include "errors/failures.h"
-#include "frame/frame.h"
 #include "person/person_record.h"
 #include "program_run_fixture.h"
-#include "records/record_file.h"
-#include "support/temp_dir.h"
 
 namespace {
 
-struct Converted {
-  std::string record;      // the new record as written; empty when it was not written
-  std::string error_line;  // "" after a normal end
-};
-
-// Converts `old_record` (256 bytes) as the record loop does, on a target buffer filled
-// with 0xEE first, so that a byte the conversion does not set shows.
+// Converts `old_record` (256 bytes) as the record loop does, every byte of the new record
+// filled with 0xEE first.
 Converted convert(const std::string& old_record) {
-  TempDir dir;
-  write_file_bytes("OLD", old_record);
-  ScriptedConsole console;
-  run_scripted(console, [] {
-    OldPersonRecord old_fields;
-    NewPersonRecord new_fields;
-    MappedField whole_target;
-    open_record_file("old", "R", 1, OLD_PERSON_RECORD_LENGTH);
-    open_record_file("new", "R", 2, NEW_PERSON_RECORD_LENGTH);
-    begin_field_map(2);
-    map_field(NEW_PERSON_RECORD_LENGTH, whole_target);
-    assign_field_left(whole_target, std::string(NEW_PERSON_RECORD_LENGTH, '\xEE'));
-    bind_layout(1, old_fields, OLD_PERSON_LAYOUT);
-    bind_layout(2, new_fields, NEW_PERSON_LAYOUT);
-    read_record(1, 1);
-    convert_person_record(old_fields, new_fields);
-    statement_boundary(0);
-    write_record(2, 1);
-  });
-  return {file_bytes("NEW"), error_line(console.final_screen)};
+  return convert_one_record(old_record, OLD_PERSON_RECORD, OLD_PERSON_LAYOUT, NEW_PERSON_RECORD,
+                            NEW_PERSON_LAYOUT, convert_person_record);
 }
 
 const std::string ZERO_RECORD = zeros(OLD_PERSON_RECORD_LENGTH);

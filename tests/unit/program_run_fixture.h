@@ -1,15 +1,21 @@
-// Helpers for the tests of the conversion programs: old records built by hand, typed
-// lines, and a console that watches the screen places of the record loop.
+// Helpers for the tests of the conversion programs: old records built by hand, one record
+// converted as the record loop converts it, typed lines, and a console that watches the
+// screen places of the record loop.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "console/screen.h"
+#include "errors/failures.h"
+#include "records/field_layout.h"
+#include "records/record_file.h"
 #include "support/bytes.h"
 #include "support/scripted_console.h"
+#include "support/temp_dir.h"
 
 // An old person record of zero bytes but for its o02_text, `name` filled with spaces to 20.
 inline std::string old_person(const std::string& name) {
@@ -20,6 +26,43 @@ inline std::string old_person(const std::string& name) {
 // 18.
 inline std::string old_marriage(const std::string& text) {
   return patched(zeros(128), 31, text + spaces(18 - static_cast<int>(text.size())));
+}
+
+// What the conversion of one old record gave.
+struct Converted {
+  std::string record;      // the new record as written; empty when it was not written
+  std::string error_line;  // "" after a normal end
+};
+
+// Converts `old_bytes` with `convert` as the record loop does, in a temporary directory.
+// The bytes the new fields cover are filled with 0xEE first, so that a byte the conversion
+// does not set shows; the bytes after them stay as the new buffer has them.
+template <typename OldRecord, std::size_t N, typename NewRecord, std::size_t M>
+Converted convert_one_record(const std::string& old_bytes, const RecordLayout& old_record,
+                             const LayoutField<OldRecord> (&old_layout)[N],
+                             const RecordLayout& new_record,
+                             const LayoutField<NewRecord> (&new_layout)[M],
+                             void (*convert)(const OldRecord&, NewRecord&)) {
+  TempDir dir;
+  write_file_bytes("OLD", old_bytes);
+  ScriptedConsole console;
+  run_scripted(console, [&] {
+    OldRecord old_fields;
+    NewRecord new_fields;
+    MappedField covered;
+    open_record_file("old", "R", 1, old_record.length);
+    open_record_file("new", "R", 2, new_record.length);
+    begin_field_map(2);
+    map_field(covered_bytes(new_layout), covered);
+    assign_field_left(covered, std::string(covered_bytes(new_layout), '\xEE'));
+    bind_layout(1, old_fields, old_layout);
+    bind_layout(2, new_fields, new_layout);
+    read_record(1, 1);
+    convert(old_fields, new_fields);
+    statement_boundary(0);
+    write_record(2, 1);
+  });
+  return {file_bytes("NEW"), error_line(console.final_screen)};
 }
 
 // The states of `seen` that show a number: what a screen place showed turn by turn.
