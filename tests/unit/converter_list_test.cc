@@ -1,7 +1,8 @@
 // Every converter of converters.list is whole: its program built beside the others, with
 // a help that names its manual page and the page there, its two layouts known to
-// show_records by their names and by its files' names, and its old file named by an
-// option of make_sample_files. (command_line_test runs each one's --help and --version.)
+// show_records by their names and by its files' names and given in show_records' manual
+// page, and its old file named by an option of make_sample_files. (command_line_test runs
+// each one's --help and --version.)
 #include "frame/converter_list.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,13 @@
 #include "tools/make_sample_files/sample_files.h"
 
 namespace {
+
+// The part of a manual page from its heading .SH `name` to the next heading.
+std::string section_of(const std::string& page, const std::string& name) {
+  std::size_t start = page.find("\n.SH " + name + "\n");
+  if (start == std::string::npos) return "";
+  return page.substr(start, page.find("\n.SH ", start + 1) - start);
+}
 
 TEST(ConverterList, EveryConverterHasItsProgramHelpManualPageAndLayouts) {
   for (const ConverterDescription* program : listed_converters()) {
@@ -41,6 +49,16 @@ TEST(ConverterList, EveryConverterHasItsProgramHelpManualPageAndLayouts) {
     EXPECT_EQ(layout_of_file_name("NEWDATA" + std::string(program->extension)), new_layout);
 
     EXPECT_NE(sample_files_usage().find("\n  --" + records + " FILE "), std::string::npos);
+
+    // show_records' page names both layouts where it gives the layouts and their fields.
+    std::string show_page = file_bytes(std::string(SOURCE_DIR) + "/docs/show_records.1");
+    for (const char* section : {"OPTIONS", "FIELDS"}) {
+      std::string text = section_of(show_page, section);
+      for (const char* age : {"old", "new"}) {
+        EXPECT_NE(text.find("\n.B " + records + "\\-" + age + "\n"), std::string::npos)
+            << "docs/show_records.1 gives no " << records << "-" << age << " under " << section;
+      }
+    }
   }
 }
 
