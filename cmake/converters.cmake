@@ -2,9 +2,18 @@
 # marriage) and their programs into CONVERT_CONVERTER_PROGRAMS (person_convert
 # marriage_convert); CONVERT_CONVERTER_LAYER is the converters parted by blanks, their
 # layer in cmake/layers.cmake. add_converter makes a converter's program and installs it.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../converters.list CONVERT_CONVERTERS
-  REGEX "^CONVERTER\\([a-z_]+\\)$")
-list(TRANSFORM CONVERT_CONVERTERS REPLACE "^CONVERTER\\(([a-z_]+)\\)$" "\\1")
+# Every line but a comment must be a row: the preprocessor would take a row the other
+# readers of the list pass over (a blank too many, a trailing comment), and the build would
+# then fail far from the typo.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../converters.list rows REGEX "^[^/]")
+set(CONVERT_CONVERTERS "")
+foreach(row IN LISTS rows)
+  if(NOT row MATCHES "^CONVERTER\\(([a-z_]+)\\)$")
+    message(FATAL_ERROR "converters.list: '${row}' is not a row CONVERTER(folder) of a "
+                        "folder named in small letters and _, alone on its line")
+  endif()
+  list(APPEND CONVERT_CONVERTERS ${CMAKE_MATCH_1})
+endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/../converters.list)
 list(TRANSFORM CONVERT_CONVERTERS APPEND _convert OUTPUT_VARIABLE CONVERT_CONVERTER_PROGRAMS)
