@@ -56,6 +56,22 @@ char signal_names[NSIG][NAME_ROOM];
 // SIGRTMAX, as kill -l names them.
 constexpr int REAL_TIME_COUNTED_UP = 15;
 
+// A number with two names goes by the one kill -l prints and people type (kill -IO), not
+// by the alias the C library may give it (SIGPOLL, SIGIOT, SIGCLD).
+struct KnownName {
+  int number;
+  const char* name;
+};
+constexpr KnownName NAMES_AS_TYPED[] = {
+    {SIGIO, "SIGIO"}, {SIGABRT, "SIGABRT"}, {SIGCHLD, "SIGCHLD"}};
+
+const char* name_as_typed(int number) {
+  for (const KnownName& known : NAMES_AS_TYPED) {
+    if (known.number == number) return known.name;
+  }
+  return nullptr;
+}
+
 void wake() {
   int saved_errno = errno;
   if (wake_pipe[1] >= 0) (void)!write(wake_pipe[1], "", 1);
@@ -126,7 +142,9 @@ bool taken_over(Role role, const struct sigaction& found) {
 void name_signals() {
   for (int number = 1; number < NSIG; ++number) {
     const char* abbreviation = sigabbrev_np(number);
-    if (abbreviation != nullptr) {
+    if (name_as_typed(number) != nullptr) {
+      std::snprintf(signal_names[number], NAME_ROOM, "%s", name_as_typed(number));
+    } else if (abbreviation != nullptr) {
       std::snprintf(signal_names[number], NAME_ROOM, "SIG%s", abbreviation);
     } else if (number == SIGRTMIN || number == SIGRTMAX) {
       std::snprintf(signal_names[number], NAME_ROOM, number == SIGRTMIN ? "SIGRTMIN" : "SIGRTMAX");

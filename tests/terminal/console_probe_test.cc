@@ -315,7 +315,7 @@ TEST(ConsoleProbe, EverySignalThatWouldEndTheProgramEndsTheRunInOrder) {
   } cases[] = {
       {SIGUSR1, "SIGUSR1"},     {SIGUSR2, "SIGUSR2"},         {SIGALRM, "SIGALRM"},
       {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"},         {SIGXCPU, "SIGXCPU"},
-      {SIGIO, "SIGPOLL"},       {SIGPWR, "SIGPWR"},           {SIGSTKFLT, "SIGSTKFLT"},
+      {SIGIO, "SIGIO"},         {SIGPWR, "SIGPWR"},           {SIGSTKFLT, "SIGSTKFLT"},
       {SIGRTMIN, "SIGRTMIN"},   {SIGRTMIN + 1, "SIGRTMIN+1"}, {SIGRTMAX, "SIGRTMAX"},
   };
   for (const Case& c : cases) {
