@@ -260,6 +260,12 @@ TEST_F(SampleFiles, NothingIsOverwrittenWithoutForce) {
 TEST_F(SampleFiles, ProgramWritesNamedFilesAndRefusesBadOptions) {
   std::string dir = directory.string();
   testing::internal::CaptureStdout();
+  EXPECT_EQ(make_sample_files_main({"--records", "1", "--directory", dir, "--person", "p1.old",
+                                    "--marriage", "m1.old"}),
+            0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "make_sample_files: 1 record each in " + dir + "/p1.old and " + dir + "/m1.old\n");
+  testing::internal::CaptureStdout();
   EXPECT_EQ(make_sample_files_main({"--records", "2", "--seed", "9", "--directory", dir, "--person",
                                     "p.old", "--marriage", "m.old"}),
             0);

@@ -235,7 +235,8 @@ int make_sample_files_main(const std::vector<std::string>& arguments) {
   for (const std::string& name : options->file_names) {
     paths.push_back(path_of(*options, name).string());
   }
-  say_on_standard_output(std::to_string(options->records) + " records each in " +
+  const char* noun = options->records == 1 ? " record" : " records";
+  say_on_standard_output(std::to_string(options->records) + noun + " each in " +
                          joined(paths, " and "));
   return 0;
 }
