@@ -136,6 +136,17 @@ std::string terminal_refusal(PosixConsole& console, int terminal_fd) {
   return "";
 }
 
+// The size of the terminal drawn on, read again, and the last resort's reset made for it:
+// the short give-back, which needs nothing of what the terminal shows, so that a crash
+// leaves the cursor below the screen as the normal end does.
+void read_screen_size(PosixConsole& console) {
+  read_size(console.screen_out.fd, console.style);
+  TerminalShadow unknown;
+  std::string reset;
+  render_short_give_back(unknown, console.style, reset);
+  prepare_last_resort_reset(reset);
+}
+
 // Writes what the terminal takes now; true when all of `bytes` went out. A closed
 // terminal takes everything (into nothing).
 bool write_some(PosixConsole& console, std::string& bytes) {
@@ -206,7 +217,7 @@ void leave_terminal(PosixConsole& console, const TextScreen& screen, Clock::time
     // A size changed since the last screen change: the cursor goes below the screen as
     // the terminal now shows it.
     if (take_resize()) {
-      read_size(console.screen_out.fd, console.style);
+      read_screen_size(console);
       invalidate_shadow(console.shadow);
     }
     std::string reset;
@@ -233,11 +244,11 @@ void handle_signal_events(PosixConsole& console, const TextScreen& screen) {
   if (take_resume()) {
     // Whoever ran while we were stopped may have changed the modes and the screen.
     enter_program_modes();
-    if (console.draw) read_size(console.screen_out.fd, console.style);
+    if (console.draw) read_screen_size(console);
     invalidate_shadow(console.shadow);
   }
   if (take_resize()) {
-    if (console.draw) read_size(console.screen_out.fd, console.style);
+    if (console.draw) read_screen_size(console);
     invalidate_shadow(console.shadow);
   }
 }
@@ -304,6 +315,7 @@ ConsoleRefusal PosixConsole::take_over() {
   on_the_clock = draw || progress_line_on();
   if (keys_from_terminal && save_terminal_modes(KEY_FD)) enter_program_modes();
   arm_last_resort_restore(draw ? screen_out.fd : -1);
+  if (draw) read_screen_size(*this);
   invalidate_shadow(shadow);
   taken = true;
   return {};

@@ -6,7 +6,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 #include "terminal/terminal_output.h"
 
@@ -18,7 +20,16 @@ volatile sig_atomic_t modes_saved = 0;
 int reset_fd = -1;
 bool at_exit_registered = false;
 
-constexpr char RESET[] = "\x1b[0m\x1b[?25h\r\n";
+// Until the screen's own reset is prepared: default colours, the cursor shown, a new line.
+constexpr char PLAIN_RESET[] = "\x1b[0m\x1b[?25h\r\n";
+// The reset the last resort writes, prepared before it is needed: a handler only reads
+// the one in use, and a new one goes into the other buffer before it is put in use, so
+// that a signal never finds one half written.
+constexpr std::size_t RESET_ROOM = 64;
+char resets[2][RESET_ROOM];
+std::size_t reset_lengths[2] = {0, 0};
+volatile sig_atomic_t reset_in_use = -1;  // -1: PLAIN_RESET
+
 // The signals of a fault of the program itself. SIGQUIT, which also dumps core by default,
 // is a break key.
 constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
@@ -40,7 +51,13 @@ void last_resort() {
     int flags = fcntl(reset_fd, F_GETFL);
     bool change = flags >= 0 && (flags & O_NONBLOCK) == 0;
     if (change) fcntl(reset_fd, F_SETFL, flags | O_NONBLOCK);
-    (void)!write(reset_fd, RESET, sizeof RESET - 1);
+    const int in_use = reset_in_use;
+    std::atomic_signal_fence(std::memory_order_acquire);
+    if (in_use < 0) {
+      (void)!write(reset_fd, PLAIN_RESET, sizeof PLAIN_RESET - 1);
+    } else {
+      (void)!write(reset_fd, resets[in_use], reset_lengths[in_use]);
+    }
     if (change) fcntl(reset_fd, F_SETFL, flags);
   }
   modes_saved = 0;
@@ -132,6 +149,7 @@ void restore_terminal_modes() {
 void forget_terminal_modes() {
   modes_saved = 0;
   reset_fd = -1;
+  reset_in_use = -1;
   disarm_fatal_signals();
 }
 
@@ -142,4 +160,13 @@ void arm_last_resort_restore(int output_fd) {
     at_exit_registered = true;
   }
   arm_fatal_signals();
+}
+
+void prepare_last_resort_reset(std::string_view bytes) {
+  if (bytes.size() > RESET_ROOM) return;
+  const int next = reset_in_use == 0 ? 1 : 0;
+  std::memcpy(resets[next], bytes.data(), bytes.size());
+  reset_lengths[next] = bytes.size();
+  std::atomic_signal_fence(std::memory_order_release);
+  reset_in_use = next;
 }

@@ -3,6 +3,8 @@
 // including a last-resort one at exit and on a fatal signal.
 #pragma once
 
+#include <string_view>
+
 // Saves the modes of `fd`; false when it is not a terminal.
 bool save_terminal_modes(int fd);
 // Non-canonical, no echo, no flow control, one byte at a time; ISIG stays on for Ctrl-C
@@ -14,7 +16,14 @@ void restore_terminal_modes();
 void forget_terminal_modes();
 
 // Until forget_terminal_modes, an exit or a fatal signal restores the modes and writes
-// default colours and a shown cursor to `output_fd` (-1 for none), without waiting for it.
+// the reset last prepared (at first default colours, a shown cursor and a new line) to
+// `output_fd` (-1 for none), without waiting for it.
 // A fatal signal of a fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) then
 // takes its course: the process still dies of it.
 void arm_last_resort_restore(int output_fd);
+
+// The bytes the last resort writes from now on (at most 64): for a drawn screen, default
+// colours and the cursor shown below the screen, as the normal end leaves it. Made with
+// the terminal's size at the take-over and again whenever it changes, since a handler can
+// only write what is ready.
+void prepare_last_resort_reset(std::string_view bytes);

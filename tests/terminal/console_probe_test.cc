@@ -336,22 +336,45 @@ TEST(ConsoleProbe, EverySignalThatWouldEndTheProgramEndsTheRunInOrder) {
 
 // A crash signal gives the terminal back and still kills the program: the crash (and its
 // core dump, where the limits allow one) stays what it is. Sent from outside here, so the
-// sanitizers of a checked build have no fault of their own to report.
-TEST(ConsoleProbe, ACrashSignalGivesTheTerminalBackAndStillKills) {
-  for (int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
-    SCOPED_TRACE(signal_number);
+// sanitizers of a checked build have no fault of their own to report. The cursor goes
+// where the normal end puts it: column 1 of the row below the screen, as the terminal
+// shows it when the crash comes (a 25-row terminal scrolls the screen up one row).
+TEST(ConsoleProbe, ACrashSignalGivesTheTerminalBackBelowTheScreenAndStillKills) {
+  struct Case {
+    int signal_number;
+    int rows_at_the_crash;
+  };
+  const Case cases[] = {{SIGSEGV, 25}, {SIGBUS, 25},  {SIGFPE, 25}, {SIGILL, 25},
+                        {SIGABRT, 25}, {SIGTRAP, 25}, {SIGSYS, 25}, {SIGSEGV, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.signal_number << " at " << c.rows_at_the_crash);
     TempDir dir;  // where a core dump would land
     PtyOptions options;
     options.working_directory = dir.path;
     const std::string line = "ulimit -c 0; exec '" + std::string(CONSOLE_PROBE_PATH) + "'";
     PtySessionPtr session = pty_start({"/bin/sh", "-c", line}, options);
     ASSERT_TRUE(pty_wait_for_text(*session, 10, PROMPT)) << pty_screen_text(*session);
-    pty_signal(*session, signal_number);
+    if (c.rows_at_the_crash != 25) {
+      pty_resize(*session, c.rows_at_the_crash, 80);
+      pty_send(*session, "ab");  // echoed once the size change has been taken in
+      ASSERT_TRUE(prompt_line_is(*session, "ENTER TARGET FILE NAME : ab"));
+    }
+    pty_signal(*session, c.signal_number);
     pty_wait_exit(*session);
-    EXPECT_EQ(pty_killed_by(*session), signal_number);
+    EXPECT_EQ(pty_killed_by(*session), c.signal_number);
     expect_modes_restored(*session);
     EXPECT_TRUE(pty_cursor_visible(*session));
     EXPECT_TRUE(pty_pen_in_default_colours(*session));
+
+    const int below = c.rows_at_the_crash == 25 ? 25 : 26;
+    const int scrolled = c.rows_at_the_crash == 25 ? 1 : 0;
+    EXPECT_EQ(pty_cursor_row(*session), below) << pty_screen_text(*session);
+    EXPECT_EQ(pty_cursor_column(*session), 1);
+    EXPECT_EQ(pty_row_text(*session, below), "");
+    EXPECT_EQ(pty_cell(*session, below - 1, 80).background, BLUE);
+    EXPECT_NE(pty_row_text(*session, 5 - scrolled).find("PERSON CONVERSION PROGRAM"),
+              std::string::npos)
+        << pty_screen_text(*session);
   }
 }
 
