@@ -19,34 +19,47 @@
 #include <vector>
 
 #include "errors/failures.h"
-#include "marriage/marriage_record.h"
+#include "marriage/marriage_description.h"
 #include "marriage/marriage_run.h"
-#include "person/person_record.h"
+#include "person/person_description.h"
 #include "person/person_run.h"
 #include "platform/file_fault_seam.h"
 #include "program_run_fixture.h"
+#include "support/converter_rows.h"
 #include "support/in_child.h"
 #include "support/process_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+// A row of the table of converters: what the test runs of it, and its description,
+// which gives everything else.
 struct Program {
-  const char* name;
+  const ConverterDescription& (*description)();
   const char* path;  // of the built program
   void (*run)();
-  const char* source;  // as the program names it; it opens it in capitals
-  int old_length;
-  int new_length;
-  const char* extension;
+
+  const char* name() const { return description().name; }
+  // The old file as the program names it; it opens it in capitals.
+  std::string source() const { return std::string(description().old_file); }
+  int old_length() const { return description().old_record.length; }
+  int new_length() const { return description().new_record.length; }
+  std::string extension() const { return std::string(description().extension); }
 };
 
 const Program PROGRAMS[] = {
-    {"person_convert", PERSON_CONVERT_PATH, run_person_conversion, "persfile",
-     OLD_PERSON_RECORD_LENGTH, NEW_PERSON_RECORD_LENGTH, ".PER"},
-    {"marriage_convert", MARRIAGE_CONVERT_PATH, run_marriage_conversion, "marrfile",
-     OLD_MARRIAGE_RECORD_LENGTH, NEW_MARRIAGE_RECORD_LENGTH, ".MAR"},
+    {person_description, PERSON_CONVERT_PATH, run_person_conversion},
+    {marriage_description, MARRIAGE_CONVERT_PATH, run_marriage_conversion},
 };
+
+}  // namespace
+
+// Every listed converter is in the table, so that none skips the tests of its files.
+TEST(RunFiles, EveryListedConverterHasARow) {
+  EXPECT_EQ(converters_without_a_row(PROGRAMS), std::vector<std::string>{});
+}
+
+namespace {
 
 struct Ending {
   int status;
@@ -86,30 +99,33 @@ TEST(RunFiles, AReadOnlyOldFileConverts) {
   };
   const Case cases[] = {
       {"mode 0444", false,
-       [](const Program& p) { return chmod(p.source, 0444) == 0 && as_user_held_by_modes(); }},
+       [](const Program& p) {
+         return chmod(p.source().c_str(), 0444) == 0 && as_user_held_by_modes();
+       }},
       {"another user's file of mode 0644", true,
-       [](const Program& p) { return chmod(p.source, 0644) == 0 && drop_to_nobody(); }},
+       [](const Program& p) { return chmod(p.source().c_str(), 0644) == 0 && drop_to_nobody(); }},
       {"on a read-only mount", false,
        [](const Program& p) {
          // The old file bound onto itself, read-only: a mount of its own.
          return own_mount_namespace() &&
-                mount(p.source, p.source, nullptr, MS_BIND, nullptr) == 0 &&
-                mount(nullptr, p.source, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+                mount(p.source().c_str(), p.source().c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                mount(nullptr, p.source().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                      nullptr) == 0;
        }},
   };
   std::string skipped;
   for (const Program& program : PROGRAMS) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(program.name) + ", " + c.what);
+      SCOPED_TRACE(std::string(program.name()) + ", " + c.what);
       if (c.root_only && geteuid() != 0) {
         skipped = c.what;
         continue;
       }
       TempDir dir;
-      std::string old_bytes(static_cast<std::size_t>(2 * program.old_length), ' ');
-      write_file_bytes(program.source, old_bytes);
+      std::string old_bytes(static_cast<std::size_t>(2 * program.old_length()), ' ');
+      write_file_bytes(program.source(), old_bytes);
       // The target exists and anyone may write it, so that only the old file is in question.
-      std::string target = std::string("NEWDATA") + program.extension;
+      std::string target = std::string("NEWDATA") + program.extension();
       write_file_bytes(target, "");
       chmod(target.c_str(), 0666);
       std::string result = run_in_child(
@@ -118,8 +134,8 @@ TEST(RunFiles, AReadOnlyOldFileConverts) {
         skipped = c.what;
         continue;
       }
-      EXPECT_EQ(result, "0||" + std::to_string(2 * program.new_length));
-      EXPECT_EQ(file_bytes(program.source), old_bytes);
+      EXPECT_EQ(result, "0||" + std::to_string(2 * program.new_length()));
+      EXPECT_EQ(file_bytes(program.source()), old_bytes);
     }
   }
   if (!skipped.empty()) GTEST_SKIP() << "the machine does not allow the case " << skipped;
@@ -147,16 +163,16 @@ TEST(RunFiles, AnOldFileThatCannotBeReadStopsTheRunAtItsOpen) {
   };
   for (const Program& program : PROGRAMS) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(program.name) + ", " + c.what);
+      SCOPED_TRACE(std::string(program.name()) + ", " + c.what);
       TempDir dir;
-      c.make(program.source);
+      c.make(program.source().c_str());
       std::string result = result_in_child(as_user_held_by_modes, [&] {
         Ending ending = run_program(program, {"NEWDATA", "2"});
         return std::to_string(ending.status) + "|" + ending.error_line;
       });
       ASSERT_NE(result, "skipped") << "root here cannot become the user nobody";
       EXPECT_EQ(result, "1|" + std::string(c.line));
-      EXPECT_FALSE(file_exists(std::string("NEWDATA") + program.extension));
+      EXPECT_FALSE(file_exists(std::string("NEWDATA") + program.extension()));
     }
   }
 }
@@ -187,20 +203,20 @@ TEST(RunFiles, ATargetThatIsTheOldFileIsRefusedBeforeAnythingIsWritten) {
   };
   for (const Program& program : PROGRAMS) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(program.name) + ", " + c.what);
+      SCOPED_TRACE(std::string(program.name()) + ", " + c.what);
       TempDir dir;
-      std::string old_bytes(static_cast<std::size_t>(3 * program.old_length), 'x');
-      write_file_bytes(program.source, old_bytes);
-      std::string target = std::string(c.opened) + program.extension;
-      c.link(program.source, target);
+      std::string old_bytes(static_cast<std::size_t>(3 * program.old_length()), 'x');
+      write_file_bytes(program.source(), old_bytes);
+      std::string target = std::string(c.opened) + program.extension();
+      c.link(program.source().c_str(), target);
       Ending ending = run_program(program, {c.typed, "3"});
       EXPECT_EQ(ending.status, EXIT_STATUS_FAILED);
       EXPECT_EQ(ending.error_line, "Error 55  at pgm-ctr: 160");
       EXPECT_EQ(ending.explained,
                 std::vector<std::string>{"program: error 55 (file already open) at 160: cannot "
                                          "open " +
-                                         target + ": it is the same file as " + program.source});
-      EXPECT_EQ(file_bytes(program.source), old_bytes);
+                                         target + ": it is the same file as " + program.source()});
+      EXPECT_EQ(file_bytes(program.source()), old_bytes);
     }
   }
 }
@@ -248,10 +264,10 @@ bool has_bytes_within(const std::string& path, std::chrono::seconds limit) {
 // Once the first has ended, the target is free again.
 TEST(RunFiles, ATargetThatAnotherRunIsWritingIsRefused) {
   for (const Program& program : PROGRAMS) {
-    SCOPED_TRACE(program.name);
+    SCOPED_TRACE(program.name());
     TempDir dir;
-    write_file_bytes(program.source, "");
-    std::string target = std::string("SAME") + program.extension;
+    write_file_bytes(program.source(), "");
+    std::string target = std::string("SAME") + program.extension();
     BackgroundRun background{start_in_background(program.path, "SAME\n1000000\n")};
     const pid_t first = background.pid;
     ASSERT_GT(first, 0);
@@ -265,7 +281,7 @@ TEST(RunFiles, ATargetThatAnotherRunIsWritingIsRefused) {
     ProcessRun second = run_process({program.path}, "SAME\n3\n");
     EXPECT_EQ(second.status, 1);
     EXPECT_NE(second.out.find("Error 75  at pgm-ctr: 160"), std::string::npos) << second.out;
-    EXPECT_EQ(second.err, std::string(program.name) +
+    EXPECT_EQ(second.err, std::string(program.name()) +
                               ": error 75 (access denied) at 160: cannot open " + target +
                               ": another run is writing it\n");
     EXPECT_EQ(file_bytes(target), held);
@@ -297,22 +313,22 @@ TEST(RunFiles, AFileThatAnotherRunIsReadingOrWritingIsNotWritten) {
        "at 150: cannot open SOURCE: another run is writing it"},
   };
   auto spelt = [](std::string text, const Program& program) {
-    std::string source = program.source;
+    std::string source = program.source();
     for (char& c : source) c = static_cast<char>(c - 'a' + 'A');
     for (std::size_t at; (at = text.find("SOURCE")) != std::string::npos;) {
       text.replace(at, 6, source);
     }
     for (std::size_t at; (at = text.find(".EXT")) != std::string::npos;) {
-      text.replace(at, 4, program.extension);
+      text.replace(at, 4, program.extension());
     }
     return text;
   };
   for (const Program& program : PROGRAMS) {
     for (const Case& one : cases) {
-      SCOPED_TRACE(std::string(program.name) + ": " + one.title);
+      SCOPED_TRACE(std::string(program.name()) + ": " + one.title);
       TempDir dir;
       write_file_bytes(spelt("SOURCE", program), "");
-      std::string target = std::string("SAME") + program.extension;
+      std::string target = std::string("SAME") + program.extension();
       BackgroundRun background{start_in_background(program.path, "SAME\n1000000\n")};
       ASSERT_GT(background.pid, 0);
       ASSERT_TRUE(has_bytes_within(target, std::chrono::seconds(30)));
@@ -326,8 +342,8 @@ TEST(RunFiles, AFileThatAnotherRunIsReadingOrWritingIsNotWritten) {
       ASSERT_EQ(chdir("second"), 0);
       std::string link = spelt(one.link, program);
       if (link != spelt("SOURCE", program)) {
-        link += program.extension;
-        write_file_bytes(program.source, std::string(program.old_length, ' '));
+        link += program.extension();
+        write_file_bytes(program.source(), std::string(program.old_length(), ' '));
       }
       ASSERT_EQ(symlink(("../" + spelt(one.linked, program)).c_str(), link.c_str()), 0);
       ProcessRun second = run_process({program.path}, std::string(one.typed) + "\n3\n");
@@ -335,7 +351,7 @@ TEST(RunFiles, AFileThatAnotherRunIsReadingOrWritingIsNotWritten) {
       ASSERT_EQ(chdir(".."), 0);
 
       EXPECT_EQ(second.status, 1);
-      EXPECT_EQ(second.err, std::string(program.name) + ": error 75 (access denied) " +
+      EXPECT_EQ(second.err, std::string(program.name()) + ": error 75 (access denied) " +
                                 spelt(one.refusal, program) + "\n");
       EXPECT_EQ(file_bytes(spelt("SOURCE", program)), held_source);
       EXPECT_EQ(file_bytes(target), held_target);
@@ -359,7 +375,7 @@ TEST(RunFiles, ATargetThatIsADeviceIsNotLocked) {
   whole.l_whence = SEEK_SET;
   ASSERT_EQ(fcntl(null_device, F_OFD_SETLK, &whole), 0);
   const Program& program = PROGRAMS[0];
-  write_file_bytes(program.source, std::string(program.old_length, ' '));
+  write_file_bytes(program.source(), std::string(program.old_length(), ' '));
   ASSERT_EQ(symlink("/dev/null", "NULL.PER"), 0);
   Ending ending = run_program(program, {"NULL", "1"});
   close(null_device);
@@ -373,14 +389,14 @@ TEST(RunFiles, ATargetThatCannotBeLockedIsConvertedAllTheSame) {
     SCOPED_TRACE(system_error);
     TempDir dir;
     const Program& program = PROGRAMS[0];
-    write_file_bytes(program.source, std::string(2 * program.old_length, ' '));
+    write_file_bytes(program.source(), std::string(2 * program.old_length(), ' '));
     arm_file_fault({.call = FileCall::LOCK, .nth = 1, .system_error = system_error});
     Ending ending = run_program(program, {"NEWDATA", "2"});
     EXPECT_TRUE(file_fault_met());
     disarm_file_fault();
     EXPECT_EQ(ending.status, EXIT_STATUS_NORMAL);
-    EXPECT_EQ(file_bytes(std::string("NEWDATA") + program.extension).size(),
-              static_cast<std::size_t>(2 * program.new_length));
+    EXPECT_EQ(file_bytes(std::string("NEWDATA") + program.extension()).size(),
+              static_cast<std::size_t>(2 * program.new_length()));
   }
 }
 
@@ -405,14 +421,14 @@ TEST(RunFiles, ANewTargetsDirectoryIsForcedToDiskAtItsClose) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const Program& program = PROGRAMS[0];
-    write_file_bytes(program.source, std::string(program.old_length, ' '));
+    write_file_bytes(program.source(), std::string(program.old_length(), ' '));
     if (c.target_exists) write_file_bytes("NEWDATA.PER", "");
     arm_file_fault({.call = FileCall::DIRECTORY_SYNC, .nth = 1, .system_error = c.system_error});
     Ending ending = run_program(program, {"NEWDATA", "1"});
     EXPECT_EQ(file_fault_met(), c.met);
     disarm_file_fault();
     EXPECT_EQ(ending.error_line, c.line);
-    EXPECT_EQ(file_bytes("NEWDATA.PER").size(), static_cast<std::size_t>(program.new_length));
+    EXPECT_EQ(file_bytes("NEWDATA.PER").size(), static_cast<std::size_t>(program.new_length()));
     if (c.system_error == EIO && c.met) {
       EXPECT_EQ(ending.explained,
                 std::vector<std::string>{"program: error 72 (data error) at 410: forcing the "
@@ -426,7 +442,7 @@ TEST(RunFiles, ANewTargetsDirectoryIsForcedToDiskAtItsClose) {
 TEST(RunFiles, ANewTargetInADirectoryThatCannotBeReadConverts) {
   TempDir dir;
   const Program& program = PROGRAMS[0];
-  write_file_bytes(program.source, std::string(program.old_length, ' '));
+  write_file_bytes(program.source(), std::string(program.old_length(), ' '));
   mkdir("OUT", 0733);
   chmod("OUT", 0333);
   std::string result = run_in_child(program,
@@ -436,7 +452,7 @@ TEST(RunFiles, ANewTargetInADirectoryThatCannotBeReadConverts) {
                                     },
                                     "OUT/NEW.PER", {"out/new", "1"});
   ASSERT_NE(result, "skipped") << "root here cannot become the user nobody";
-  EXPECT_EQ(result, "0||" + std::to_string(program.new_length));
+  EXPECT_EQ(result, "0||" + std::to_string(program.new_length()));
 }
 
 // The old file ends inside record 3 and the count is 4: records 3 and 4 are converted from
@@ -444,15 +460,15 @@ TEST(RunFiles, ANewTargetInADirectoryThatCannotBeReadConverts) {
 // the summary.
 TEST(RunFiles, RecordsReadPastTheEndOfTheOldFileAreTold) {
   for (const Program& program : PROGRAMS) {
-    SCOPED_TRACE(program.name);
+    SCOPED_TRACE(program.name());
     TempDir dir;
-    write_file_bytes(program.source, std::string(2 * program.old_length + 100, ' '));
+    write_file_bytes(program.source(), std::string(2 * program.old_length() + 100, ' '));
     Ending ending = run_program(program, {"NEWDATA", "4"});
     EXPECT_EQ(ending.status, EXIT_STATUS_NORMAL);
     ASSERT_EQ(ending.explained.size(), 2u);
     EXPECT_EQ(ending.explained[0].rfind("program: 4 records converted into NEWDATA", 0), 0u);
     EXPECT_EQ(ending.explained[1],
-              "program: records 3 to 4 were past the end of " + std::string(program.source) +
+              "program: records 3 to 4 were past the end of " + std::string(program.source()) +
                   " (2 records and 100 bytes) and were converted from zero bytes, record 3 "
                   "after its first 100 bytes");
   }
