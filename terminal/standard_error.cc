@@ -32,6 +32,7 @@ struct StandardError {
   bool progress_on = false;     // the progress line is drawn there
   std::size_t shown_bytes = 0;  // the length of the progress line on the terminal now; 0 when none
   TerminalClock::time_point end_deadline{};  // set at the end of the run: no wait after it
+  bool let_go = false;  // a terminal still held at the end has been let go for the last lines
 };
 
 StandardError standard_error;
@@ -81,6 +82,22 @@ TerminalClock::time_point line_deadline() {
   return TerminalClock::now() + LINE_WAIT;
 }
 
+// Writes `bytes` to the terminal, waiting for it until `deadline`. At the end of the run
+// the wait ends at the end's deadline, and a terminal held with Ctrl-S is then let go, as
+// the drawn screen's end does for its reset: the erase of the progress line and the last
+// lines reach it, and the shell's prompt comes on a line of its own.
+void write_to_terminal(std::string& bytes, TerminalClock::time_point deadline) {
+  StandardError& error = standard_error;
+  const bool ending = error.end_deadline != TerminalClock::time_point{};
+  if (write_by(error.out, bytes, deadline)) return;
+  if (!ending) return;
+  if (!error.let_go) {
+    error.let_go = true;
+    let_go_of_held_terminal(error.out);
+  }
+  write_now(error.out, bytes);
+}
+
 // Blanks a progress line that shows and leaves the cursor at its start.
 void erase_progress(TerminalClock::time_point deadline) {
   StandardError& error = standard_error;
@@ -88,7 +105,7 @@ void erase_progress(TerminalClock::time_point deadline) {
   // The whole row: the terminal may have echoed a ^C after the line.
   std::string bytes = "\r" + std::string(terminal_columns() - 1, ' ') + "\r";
   error.shown_bytes = 0;
-  write_by(error.out, bytes, deadline);
+  write_to_terminal(bytes, deadline);
   if (error.out.gone) error.progress_on = false;
 }
 
@@ -107,7 +124,7 @@ void say(std::string_view line) {
   }
   const TerminalClock::time_point deadline = line_deadline();
   erase_progress(deadline);
-  write_by(error.out, bytes, deadline);
+  write_to_terminal(bytes, deadline);
 }
 
 void say_on_standard_output(std::string_view line) {
@@ -125,6 +142,7 @@ void hold_standard_error(bool progress) {
   error.progress_on = progress && error.to_terminal;
   error.shown_bytes = 0;
   error.end_deadline = {};
+  error.let_go = false;
 }
 
 void release_standard_error() {
@@ -134,6 +152,7 @@ void release_standard_error() {
   error.progress_on = false;
   error.shown_bytes = 0;
   error.end_deadline = {};
+  error.let_go = false;
 }
 
 bool progress_line_on() { return standard_error.progress_on; }

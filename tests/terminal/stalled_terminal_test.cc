@@ -22,6 +22,8 @@ namespace {
 constexpr long RECORDS = 100000;
 constexpr long TARGET_BYTES = RECORDS * 150;
 constexpr char CTRL_S[] = "\x13";
+constexpr char SUMMARY[] =
+    "person_convert: 100,000 records converted into NEWDATA.PER (15,000,000 bytes) in ";
 // Far above the end's own limit, far below a terminal that is waited for without end.
 constexpr int EXIT_TIMEOUT_MS = 15000;
 
@@ -107,6 +109,19 @@ void expect_terminal_given_back(const PtySession& session) {
   EXPECT_EQ(showing, 0) << "row " << row << "\n" << pty_screen_text(session);
 }
 
+// The progress line (the terminal's first row) is gone and the lines that end the run
+// stand in its place, the cursor at the start of an empty row below them, where the
+// shell's prompt will come.
+void expect_end_lines_in_place_of_progress(const PtySession& session) {
+  const std::string screen = pty_screen_text(session);
+  // The summary fills the row to its 80th column; the blank after it wraps.
+  EXPECT_EQ(pty_row_text(session, 1) + " ", SUMMARY) << screen;
+  EXPECT_EQ(screen.find("records/s"), std::string::npos) << screen;
+  EXPECT_GT(pty_cursor_row(session), 1);
+  EXPECT_EQ(pty_cursor_column(session), 1);
+  EXPECT_EQ(pty_row_text(session, pty_cursor_row(session)), "") << screen;
+}
+
 // The descriptor the program shares with the shell is blocking again (the shell wrote
 // its flags into flags.txt after the program ended).
 void expect_shared_descriptor_blocking() {
@@ -143,6 +158,13 @@ bool loop_shown(PtySession& session) {
       session, [](const PtySession& s) { return pty_number_after(s, 16, "FILE LENGTH ") >= 1500; });
 }
 
+// The progress line shows the record loop under way.
+bool progress_shown(PtySession& session) {
+  return pty_wait_for(session, [](const PtySession& s) {
+    return pty_screen_text(s).find(" records/s, ") != std::string::npos;
+  });
+}
+
 class StalledTerminal : public testing::TestWithParam<Case> {};
 
 TEST_P(StalledTerminal, TheRecordLoopGoesOnAndTheEndStaysWithinItsLimit) {
@@ -153,6 +175,8 @@ TEST_P(StalledTerminal, TheRecordLoopGoesOnAndTheEndStaysWithinItsLimit) {
   PtySessionPtr session = start_conversion(dir, c.drawn, true, options);
   if (c.drawn) {
     ASSERT_TRUE(loop_shown(*session)) << pty_screen_text(*session);
+  } else {
+    ASSERT_TRUE(progress_shown(*session)) << pty_screen_text(*session);
   }
   if (c.stall == Stall::HELD) pty_send(*session, CTRL_S);
 
@@ -165,14 +189,10 @@ TEST_P(StalledTerminal, TheRecordLoopGoesOnAndTheEndStaysWithinItsLimit) {
 
   EXPECT_EQ(file_size("NEWDATA.PER"), TARGET_BYTES);
   if (c.drawn) {
-    EXPECT_EQ(file_bytes("errors.txt")
-                  .rfind("person_convert: 100,000 records converted into "
-                         "NEWDATA.PER (15,000,000 bytes) in ",
-                         0),
-              0u)
-        << file_bytes("errors.txt");
+    EXPECT_EQ(file_bytes("errors.txt").rfind(SUMMARY, 0), 0u) << file_bytes("errors.txt");
   }
   if (c.drawn && c.stall != Stall::NEVER_READ) expect_terminal_given_back(*session);
+  if (!c.drawn) expect_end_lines_in_place_of_progress(*session);
   EXPECT_TRUE(pty_modes_equal(pty_modes_now(*session), pty_modes_at_start(*session)));
   expect_shared_descriptor_blocking();
 }
