@@ -121,6 +121,27 @@ bool pump(PtySession& session, int wait_ms) {
   return false;  // EIO: the slave side is closed
 }
 
+// Reads everything the child has written so far, waiting for nothing more. A read that
+// finds nothing first lets the kernel hand over what is still on its way to the master,
+// so whatever a process wrote before it stopped or ended is read here.
+void drain(PtySession& session) {
+  if (session.master < 0) return;
+  const int flags = fcntl(session.master, F_GETFL);
+  fcntl(session.master, F_SETFL, flags | O_NONBLOCK);
+  char buffer[4096];
+  while (true) {
+    ssize_t got = read(session.master, buffer, sizeof buffer);
+    if (got > 0) {
+      feed(session, buffer, static_cast<size_t>(got));
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // EAGAIN: nothing more for now; EIO: every holder of the slave closed it
+    }
+  }
+  fcntl(session.master, F_SETFL, flags);
+}
+
 void reap(PtySession& session, int options) {
   if (session.exited || session.pid < 0) return;
   int status = 0;
@@ -353,11 +374,7 @@ int pty_wait_exit(PtySession& session, int timeout_ms) {
   while (true) {
     reap(session, WNOHANG);
     if (session.exited) {
-      // Drain what the child wrote before it ended.
-      while (pump(session, 0)) {
-        pollfd fd{session.master, POLLIN, 0};
-        if (poll(&fd, 1, 0) <= 0) break;
-      }
+      drain(session);  // what the child wrote before it ended
       return session.exit_status;
     }
     int left = remaining_ms(deadline);
@@ -389,7 +406,10 @@ bool pty_wait_stopped(PtySession& session, int timeout_ms) {
   while (true) {
     int status = 0;
     pid_t got = waitpid(session.pid, &status, WNOHANG | WUNTRACED);
-    if (got == session.pid && WIFSTOPPED(status)) return true;
+    if (got == session.pid && WIFSTOPPED(status)) {
+      drain(session);  // what the child wrote before it stopped
+      return true;
+    }
     if (got == session.pid && (WIFEXITED(status) || WIFSIGNALED(status))) {
       session.exited = true;
       session.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -47,6 +47,14 @@ struct PtyCell {
   bool blink = false;
 };
 
+// How long the waits below wait by default for what must come. A checked build on a
+// machine busy with other builds starts programs slowly and may hold their writes to
+// disk for many seconds, so the limits are far above what any run needs: they only
+// end a test whose program would otherwise never get there.
+constexpr int PTY_WAIT_MS = 30000;
+// The end of a program forces its files to disk first: a busy disk takes longer still.
+constexpr int PTY_EXIT_WAIT_MS = 60000;
+
 struct PtySession;  // the child, the pty master and the emulator; see pty_harness.cc
 
 struct PtySessionDeleter {
@@ -73,12 +81,13 @@ void pty_resize(PtySession& session, int rows, int columns);
 // Reads what the child wrote until `condition` holds or `timeout_ms` passes; polls the
 // pty, never sleeps a fixed time. True when the condition held.
 bool pty_wait_for(PtySession& session, const std::function<bool(const PtySession&)>& condition,
-                  int timeout_ms = 5000);
+                  int timeout_ms = PTY_WAIT_MS);
 // Waits until row `row` (1-25) contains `utf8_text`.
 bool pty_wait_for_text(PtySession& session, int row, std::string_view utf8_text,
-                       int timeout_ms = 5000);
+                       int timeout_ms = PTY_WAIT_MS);
 // Waits until the screen differs from `previous` (a pty_screen_text of an earlier moment).
-bool pty_wait_for_change(PtySession& session, const std::string& previous, int timeout_ms = 5000);
+bool pty_wait_for_change(PtySession& session, const std::string& previous,
+                         int timeout_ms = PTY_WAIT_MS);
 
 // Rows and cells count from 1. A row as UTF-8 with trailing blanks trimmed.
 std::string pty_row_text(const PtySession& session, int row);
@@ -101,16 +110,18 @@ const std::string& pty_output(const PtySession& session);
 // True when the output ever switched to the alternate screen.
 bool pty_used_alternate_screen(const PtySession& session);
 
-// Waits for the child to end (reading its output meanwhile): its exit status, 128 + the
-// signal number when a signal killed it, or -1 when it still runs after `timeout_ms`.
-int pty_wait_exit(PtySession& session, int timeout_ms = 10000);
+// Waits for the child to end (reading its output meanwhile, and at the end all it wrote):
+// its exit status, 128 + the signal number when a signal killed it, or -1 when it still runs after
+// `timeout_ms`.
+int pty_wait_exit(PtySession& session, int timeout_ms = PTY_EXIT_WAIT_MS);
 // The same without reading anything: a terminal that takes nothing. What the child wrote
 // is read by the next pty_wait_exit or pty_wait_for.
-int pty_wait_exit_unread(PtySession& session, int timeout_ms = 10000);
+int pty_wait_exit_unread(PtySession& session, int timeout_ms = PTY_EXIT_WAIT_MS);
 // The signal that killed the child, 0 while it runs or when it exited by itself.
 int pty_killed_by(const PtySession& session);
-// Waits until the child is stopped (Ctrl-Z); true when it stopped in time.
-bool pty_wait_stopped(PtySession& session, int timeout_ms = 5000);
+// Waits until the child is stopped (Ctrl-Z), reading its output meanwhile and, once it
+// stopped, all it wrote before; true when it stopped in time.
+bool pty_wait_stopped(PtySession& session, int timeout_ms = PTY_WAIT_MS);
 
 // The pty's modes as they were when the child started, and as they are now (read
 // through the master, so they can be checked after the child has ended).

@@ -156,7 +156,7 @@ TEST_P(ProgramTerminal, CtrlCDuringTheLoopLeavesWholeRecordsAndExits130) {
   ASSERT_TRUE(pty_wait_for(*session, shows_length_of_at_least(p.length, ten_records)))
       << pty_screen_text(*session);
   pty_send(*session, "\x03");
-  ASSERT_EQ(pty_wait_exit(*session, 20000), 130) << pty_screen_text(*session);
+  ASSERT_EQ(pty_wait_exit(*session), 130) << pty_screen_text(*session);
 
   std::string written = file_bytes(dir.path + "/" + p.new_file);
   ASSERT_GE(written.size(), 10 * p.new_length);
@@ -244,7 +244,7 @@ TEST_P(ProgramTerminal, ProgressOnStandardErrorWhileTheScreenGoesToAPipe) {
     return pty_output(s).find(" records/s, ") != std::string::npos;
   })) << pty_output(*session);
   pty_signal(*session, SIGINT);
-  ASSERT_EQ(pty_wait_exit(*session, 20000), 130);
+  ASSERT_EQ(pty_wait_exit(*session), 130);
 
   const std::string output = pty_output(*session);
   const std::string blank_row = "\r" + std::string(79, ' ') + "\r";

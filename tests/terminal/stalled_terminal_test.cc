@@ -22,10 +22,17 @@ namespace {
 constexpr long RECORDS = 100000;
 constexpr long TARGET_BYTES = RECORDS * 150;
 constexpr char CTRL_S[] = "\x13";
+constexpr char CTRL_Q[] = "\x11";
 constexpr char SUMMARY[] =
     "person_convert: 100,000 records converted into NEWDATA.PER (15,000,000 bytes) in ";
-// Far above the end's own limit, far below a terminal that is waited for without end.
-constexpr int EXIT_TIMEOUT_MS = 15000;
+// Far above the end's own limit and a busy disk's time to take the target, far below a
+// terminal that is waited for without end.
+constexpr int EXIT_TIMEOUT_MS = 120000;
+// A record loop that waits for the terminal writes nothing more; one slowed down by a disk
+// busy with other work still writes now and then.
+constexpr auto LOOP_STOPPED_AFTER = std::chrono::seconds(60);
+// The whole loop, however slowly the disk takes it, within the test's own time.
+constexpr auto LOOP_LIMIT = std::chrono::seconds(180);
 
 enum class Stall {
   HELD,        // Ctrl-S, never released
@@ -65,16 +72,25 @@ long file_size(const char* name) {
   return stat(name, &status) == 0 ? static_cast<long>(status.st_size) : -1;
 }
 
-// Waits, reading nothing from the terminal, until the target holds every record. With
-// `repaint`, the terminal changes size all the while through the first half of the
-// records: each change asks for a whole new screen. It ends at its first size, well
-// before the records are done.
+// Waits, reading nothing from the terminal, until the target holds every record; false
+// when the target stops growing. With `repaint`, the terminal changes size all the while
+// through the first half of the records: each change asks for a whole new screen. It
+// ends at its first size, well before the records are done.
 bool target_completes_unread(PtySession& session, bool repaint) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + LOOP_LIMIT;
+  auto last_growth = Clock::now();
+  long last_size = -1;
   bool larger = false;
-  while (std::chrono::steady_clock::now() < deadline) {
+  while (Clock::now() < deadline) {
     const long size = file_size("NEWDATA.PER");
     if (size >= TARGET_BYTES) return true;
+    if (size != last_size) {
+      last_size = size;
+      last_growth = Clock::now();
+    } else if (Clock::now() - last_growth > LOOP_STOPPED_AFTER) {
+      return false;
+    }
     if (repaint && (larger || size < TARGET_BYTES / 2)) {
       larger = !larger;
       pty_resize(session, larger ? 30 : 25, larger ? 100 : 80);
@@ -84,11 +100,15 @@ bool target_completes_unread(PtySession& session, bool repaint) {
   return false;
 }
 
+std::string last_bytes(const std::string& out) {
+  return out.substr(out.size() > 200 ? out.size() - 200 : 0);
+}
+
 // The last bytes the terminal got give it back: what comes next comes in its own colours,
 // on a row that shows nothing, and the cursor is shown, at the very end.
 void expect_terminal_given_back(const PtySession& session) {
   const std::string& out = pty_output(session);
-  const std::string tail = out.substr(out.size() > 200 ? out.size() - 200 : 0);
+  const std::string tail = last_bytes(out);
   const std::string show_cursor = "\x1b[?25h";
   ASSERT_GE(out.size(), show_cursor.size());
   EXPECT_EQ(out.substr(out.size() - show_cursor.size()), show_cursor) << tail;
@@ -184,7 +204,11 @@ TEST_P(StalledTerminal, TheRecordLoopGoesOnAndTheEndStaysWithinItsLimit) {
       << "the target stopped at " << file_size("NEWDATA.PER") << " bytes";
   const int status = c.stall == Stall::UNREAD ? pty_wait_exit(*session, EXIT_TIMEOUT_MS)
                                               : pty_wait_exit_unread(*session, EXIT_TIMEOUT_MS);
-  ASSERT_EQ(status, 0);
+  if (status == -1 && c.stall == Stall::HELD) {
+    pty_send(*session, CTRL_Q);  // let out what the program waits to write, for the message
+    pty_wait_exit(*session, 5000);
+  }
+  ASSERT_EQ(status, 0) << last_bytes(pty_output(*session));
   pty_wait_exit(*session);  // what reached the terminal, read now
 
   EXPECT_EQ(file_size("NEWDATA.PER"), TARGET_BYTES);

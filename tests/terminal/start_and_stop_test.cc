@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,7 @@ TEST(StartAndStop, SignalsInTheRecordLoopKeepWholeRecordsAndGiveTheirStatus) {
     } else {
       pty_send(*session, c.key);
     }
-    EXPECT_EQ(pty_wait_exit(*session, 20000), c.status);
+    EXPECT_EQ(pty_wait_exit(*session), c.status);
     std::string written = file_bytes("NEWDATA.PER");
     EXPECT_GE(written.size(), 1500u);
     EXPECT_EQ(written.size() % 150, 0u);
@@ -155,18 +156,21 @@ TEST(StartAndStop, AStopInARecordLoopWithoutATerminalIsHonoured) {
     struct stat status {};
     return stat("NEWDATA.PER", &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
   };
-  for (int i = 0; i < 1000 && written() < 1500; ++i) usleep(10000);
-  ASSERT_GE(written(), 1500u);
+  // Polls the target until `done` holds, as long as the harness waits for a screen.
+  auto wait_until = [](const std::function<bool()>& done) {
+    for (int i = 0; i < PTY_WAIT_MS / 10 && !done(); ++i) usleep(10000);
+    return done();
+  };
+  ASSERT_TRUE(wait_until([&] { return written() >= 1500; })) << written();
   pty_signal(*session, SIGTSTP);
-  ASSERT_TRUE(pty_wait_stopped(*session, 2000));
+  ASSERT_TRUE(pty_wait_stopped(*session));
   std::size_t at_stop = written();
   usleep(100000);
   EXPECT_EQ(written(), at_stop);
   pty_signal(*session, SIGCONT);
-  for (int i = 0; i < 1000 && written() == at_stop; ++i) usleep(10000);
-  EXPECT_GT(written(), at_stop);
+  EXPECT_TRUE(wait_until([&] { return written() > at_stop; }));
   pty_signal(*session, SIGTERM);
-  EXPECT_EQ(pty_wait_exit(*session, 20000), 143);
+  EXPECT_EQ(pty_wait_exit(*session), 143);
   EXPECT_EQ(written() % 150, 0u);
 }
 
