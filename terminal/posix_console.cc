@@ -197,10 +197,15 @@ std::string rest_of_cut_character(const std::string& unsent) {
   return unsent.substr(0, length);
 }
 
-// The last frame, waiting for the terminal until `deadline`; a break signal that comes
-// meanwhile ends the wait. True when it went out whole.
-bool send_last_frame(PosixConsole& console, const TextScreen& screen, Clock::time_point deadline) {
-  const int breaks_at_start = break_signals_caught();
+// The count of break signals that a wait of the end compares with. The run takes the break
+// that ends it, so a break still pending came after the run's last look for one (while the
+// files were closed): it ends the waits at once, as one that comes during them does.
+int breaks_before_the_end() { return break_signals_caught() - (break_pending() ? 1 : 0); }
+
+// The last frame, waiting for the terminal until `deadline`; a break signal beyond
+// `breaks_at_start` ends the wait. True when it went out whole.
+bool send_last_frame(PosixConsole& console, const TextScreen& screen, Clock::time_point deadline,
+                     int breaks_at_start) {
   // A frame still going out first; then the one that shows the screen as it is now.
   if (!write_by(console.screen_out, console.unsent, deadline, breaks_at_start)) return false;
   send_frame(console, screen);
@@ -211,8 +216,11 @@ bool send_last_frame(PosixConsole& console, const TextScreen& screen, Clock::tim
 // `deadline`. When the last frame does not go out in time, the terminal shows part of it;
 // the reset of the colours and the cursor (below all of the screen) goes out all the
 // same, after the rest of a character the frame was cut in. A terminal held with Ctrl-S
-// that has not taken the reset by then is let go to take it.
-void leave_terminal(PosixConsole& console, const TextScreen& screen, Clock::time_point deadline) {
+// that has not taken the reset by then is let go to take it. A break beyond
+// `breaks_at_start` ends the wait for the frame and lets a held terminal go for the reset
+// at once; the reset still waits, within the limit, for a terminal that reads slowly.
+void leave_terminal(PosixConsole& console, const TextScreen& screen, Clock::time_point deadline,
+                    int breaks_at_start) {
   if (console.draw && !console.screen_out.gone) {
     // A size changed since the last screen change: the cursor goes below the screen as
     // the terminal now shows it.
@@ -221,16 +229,16 @@ void leave_terminal(PosixConsole& console, const TextScreen& screen, Clock::time
       invalidate_shadow(console.shadow);
     }
     std::string reset;
-    if (send_last_frame(console, screen, deadline - RESET_WAIT)) {
+    if (send_last_frame(console, screen, deadline - RESET_WAIT, breaks_at_start)) {
       render_give_back(screen, console.shadow, console.style, reset);
     } else {
       reset = rest_of_cut_character(console.unsent);
       render_short_give_back(console.shadow, console.style, reset);
     }
     console.unsent.clear();
-    if (!write_by(console.screen_out, reset, deadline) &&
+    if (!write_by(console.screen_out, reset, deadline, breaks_at_start) &&
         let_go_of_held_terminal(console.screen_out)) {
-      write_now(console.screen_out, reset);
+      write_by(console.screen_out, reset, deadline);
     }
   }
   restore_terminal_modes();
@@ -238,7 +246,7 @@ void leave_terminal(PosixConsole& console, const TextScreen& screen, Clock::time
 
 void handle_signal_events(PosixConsole& console, const TextScreen& screen) {
   if (take_stop_request()) {
-    leave_terminal(console, screen, Clock::now() + GIVE_BACK_WAIT);
+    leave_terminal(console, screen, Clock::now() + GIVE_BACK_WAIT, breaks_before_the_end());
     stop_this_process();
   }
   if (take_resume()) {
@@ -375,8 +383,9 @@ void PosixConsole::sound_beep() {
 std::string PosixConsole::give_back(const TextScreen& screen) {
   if (!taken) return "";
   const Clock::time_point end_deadline = Clock::now() + GIVE_BACK_WAIT;
-  leave_terminal(*this, screen, end_deadline);
-  end_lines_by(end_deadline);
+  const int breaks_at_start = breaks_before_the_end();
+  leave_terminal(*this, screen, end_deadline, breaks_at_start);
+  end_lines_by(end_deadline, breaks_at_start);
   std::string report;
   if (!screen_on_stdout && !write_all_blocking(SCREEN_FD, screen_as_text(screen))) {
     std::string reason = std::strerror(errno);

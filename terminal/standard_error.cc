@@ -32,7 +32,8 @@ struct StandardError {
   bool progress_on = false;     // the progress line is drawn there
   std::size_t shown_bytes = 0;  // the length of the progress line on the terminal now; 0 when none
   TerminalClock::time_point end_deadline{};  // set at the end of the run: no wait after it
-  bool let_go = false;  // a terminal still held at the end has been let go for the last lines
+  int breaks_at_end = 0;  // a break signal beyond this count ends the end's waits
+  bool let_go = false;    // a terminal still held at the end has been let go for the last lines
 };
 
 StandardError standard_error;
@@ -83,13 +84,13 @@ TerminalClock::time_point line_deadline() {
 }
 
 // Writes `bytes` to the terminal, waiting for it until `deadline`. At the end of the run
-// the wait ends at the end's deadline, and a terminal held with Ctrl-S is then let go, as
-// the drawn screen's end does for its reset: the erase of the progress line and the last
-// lines reach it, and the shell's prompt comes on a line of its own.
+// the wait ends at the end's deadline or at a break, and a terminal held with Ctrl-S is then
+// let go, as the drawn screen's end does for its reset: the erase of the progress line and
+// the last lines reach it, and the shell's prompt comes on a line of its own.
 void write_to_terminal(std::string& bytes, TerminalClock::time_point deadline) {
   StandardError& error = standard_error;
   const bool ending = error.end_deadline != TerminalClock::time_point{};
-  if (write_by(error.out, bytes, deadline)) return;
+  if (write_by(error.out, bytes, deadline, ending ? error.breaks_at_end : NO_BREAK_ENDS_IT)) return;
   if (!ending) return;
   if (!error.let_go) {
     error.let_go = true;
@@ -178,7 +179,8 @@ void show_progress(const RunProgress& progress) {
   if (error.out.gone) error.progress_on = false;
 }
 
-void end_lines_by(TerminalClock::time_point deadline) {
+void end_lines_by(TerminalClock::time_point deadline, int breaks_at_start) {
   standard_error.end_deadline = deadline;
+  standard_error.breaks_at_end = breaks_at_start;
   erase_progress(deadline);
 }

@@ -49,6 +49,7 @@ void show_progress(const RunProgress& progress);
 
 // The end of the run has begun: a progress line that shows is blanked (the cursor left at
 // its start), and a held terminal is waited for, for it and for every line after it, at
-// most until `deadline`; one held with Ctrl-S that has not taken them by then is let go
+// most until `deadline` or until a break signal beyond `breaks_at_start`
+// (break_signals_caught); one held with Ctrl-S that has not taken them by then is let go
 // for them. Until then a line waits at most a limit of its own.
-void end_lines_by(TerminalClock::time_point deadline);
+void end_lines_by(TerminalClock::time_point deadline, int breaks_at_start);

@@ -228,25 +228,46 @@ INSTANTIATE_TEST_SUITE_P(Stalls, StalledTerminal, testing::ValuesIn(CASES),
 
 // A break or stop signal that comes while the program ends, waiting for a held terminal, is
 // honoured: a break ends the wait and gives its status, a stop stops the program; the
-// terminal gets its reset all the same.
+// terminal gets its reset, or the last lines in place of the progress line, all the same.
+// Ended by a break, the end comes well within the limit of its wait.
 TEST(StalledTerminalEnd, ABreakOrAStopWhileTheEndWaitsIsNotLost) {
-  for (int signal_number : {SIGINT, SIGTSTP}) {
-    SCOPED_TRACE(signal_number);
+  struct EndCase {
+    bool drawn;
+    int signal_number;
+  };
+  const EndCase cases[] = {{true, SIGINT}, {true, SIGTSTP}, {false, SIGINT}};
+  // The end's own limit for the terminal is two seconds.
+  constexpr auto WELL_WITHIN_THE_LIMIT = std::chrono::milliseconds(1000);
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.drawn ? "drawn, " : "progress line, ") << c.signal_number);
     TempDir dir;
-    PtySessionPtr session = start_conversion(dir, true, false);
-    ASSERT_TRUE(loop_shown(*session)) << pty_screen_text(*session);
+    PtySessionPtr session = start_conversion(dir, c.drawn, false);
+    if (c.drawn) {
+      ASSERT_TRUE(loop_shown(*session)) << pty_screen_text(*session);
+    } else {
+      ASSERT_TRUE(progress_shown(*session)) << pty_screen_text(*session);
+    }
     pty_send(*session, CTRL_S);
     ASSERT_TRUE(target_completes_unread(*session, false));
-    pty_signal(*session, signal_number);
-    if (signal_number == SIGTSTP) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto sent = std::chrono::steady_clock::now();
+    pty_signal(*session, c.signal_number);
+    if (c.signal_number == SIGTSTP) {
       ASSERT_TRUE(pty_wait_stopped(*session, EXIT_TIMEOUT_MS));
       pty_signal(*session, SIGCONT);
       EXPECT_EQ(pty_wait_exit(*session, EXIT_TIMEOUT_MS), 0);
     } else {
-      EXPECT_EQ(pty_wait_exit(*session, EXIT_TIMEOUT_MS), 130);
+      EXPECT_EQ(pty_wait_exit_unread(*session, EXIT_TIMEOUT_MS), 130);
+      EXPECT_LT(std::chrono::steady_clock::now() - sent, WELL_WITHIN_THE_LIMIT);
+      pty_wait_exit(*session);  // what reached the terminal, read now
     }
     EXPECT_EQ(file_size("NEWDATA.PER"), TARGET_BYTES);
-    expect_terminal_given_back(*session);
+    if (c.drawn) {
+      expect_terminal_given_back(*session);
+    } else {
+      expect_end_lines_in_place_of_progress(*session);
+    }
     EXPECT_TRUE(pty_modes_equal(pty_modes_now(*session), pty_modes_at_start(*session)));
   }
 }
