@@ -25,20 +25,24 @@ PtySessionPtr start_probe(const char* mode = nullptr, const PtyOptions& options 
   return pty_start(argv, options);
 }
 
+// The whole prompt screen is there: the cursor is hidden while a frame draws its cells
+// and shown at the end of it.
+bool at_prompt(const PtySession& s) {
+  return pty_row_text(s, 10).find(PROMPT) != std::string::npos && pty_cursor_visible(s) &&
+         pty_cursor_column(s) == ECHO_COLUMN;
+}
+
 // Starts the probe and waits for its prompt with the cursor after it.
 PtySessionPtr probe_at_prompt(const char* mode = nullptr, const PtyOptions& options = {}) {
   PtySessionPtr session = start_probe(mode, options);
-  bool ready = pty_wait_for(*session, [](const PtySession& s) {
-    return pty_row_text(s, 10).find(PROMPT) != std::string::npos && pty_cursor_visible(s) &&
-           pty_cursor_column(s) == ECHO_COLUMN;
-  });
-  EXPECT_TRUE(ready) << pty_screen_text(*session);
+  EXPECT_TRUE(pty_wait_for(*session, at_prompt)) << pty_screen_text(*session);
   return session;
 }
 
+// Waits until a frame has been drawn whole with the cursor shown at the place.
 bool cursor_at(PtySession& session, int row, int column) {
   return pty_wait_for(session, [&](const PtySession& s) {
-    return pty_cursor_row(s) == row && pty_cursor_column(s) == column;
+    return pty_cursor_visible(s) && pty_cursor_row(s) == row && pty_cursor_column(s) == column;
   });
 }
 
@@ -353,11 +357,13 @@ TEST(ConsoleProbe, ACrashSignalGivesTheTerminalBackBelowTheScreenAndStillKills) 
     options.working_directory = dir.path;
     const std::string line = "ulimit -c 0; exec '" + std::string(CONSOLE_PROBE_PATH) + "'";
     PtySessionPtr session = pty_start({"/bin/sh", "-c", line}, options);
-    ASSERT_TRUE(pty_wait_for_text(*session, 10, PROMPT)) << pty_screen_text(*session);
+    // The screen drawn whole before the crash: what a crash cuts off is not in question.
+    ASSERT_TRUE(pty_wait_for(*session, at_prompt)) << pty_screen_text(*session);
     if (c.rows_at_the_crash != 25) {
       pty_resize(*session, c.rows_at_the_crash, 80);
       pty_send(*session, "ab");  // echoed once the size change has been taken in
       ASSERT_TRUE(prompt_line_is(*session, "ENTER TARGET FILE NAME : ab"));
+      ASSERT_TRUE(cursor_at(*session, 10, ECHO_COLUMN + 2)) << pty_screen_text(*session);
     }
     pty_signal(*session, c.signal_number);
     pty_wait_exit(*session);
