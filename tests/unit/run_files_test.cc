@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -221,16 +222,17 @@ TEST(RunFiles, ATargetThatIsTheOldFileIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
-// The built program started in the background, its keys from `input`, its screen and
-// its lines dropped.
+// The built program started in the background, its keys from `input`, its screen
+// dropped and its lines kept in background-lines.txt.
 pid_t start_in_background(const char* path, const std::string& input) {
   write_file_bytes("background-keys.txt", input);
   pid_t child = fork();
   if (child == 0) {
     int keys = open("background-keys.txt", O_RDONLY);
     int dropped = open("/dev/null", O_WRONLY);
-    if (keys < 0 || dropped < 0 || dup2(keys, 0) < 0 || dup2(dropped, 1) < 0 ||
-        dup2(dropped, 2) < 0) {
+    int lines = open("background-lines.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (keys < 0 || dropped < 0 || lines < 0 || dup2(keys, 0) < 0 || dup2(dropped, 1) < 0 ||
+        dup2(lines, 2) < 0) {
       _exit(126);
     }
     execl(path, path, static_cast<char*>(nullptr));
@@ -248,6 +250,40 @@ struct BackgroundRun {
     waitpid(pid, nullptr, 0);
   }
 };
+
+// Stops the background run in its record loop; "" once it is stopped there, else how it
+// ended and what it said.
+std::string stop_background(pid_t pid) {
+  kill(pid, SIGSTOP);
+  int wait_status = 0;
+  if (waitpid(pid, &wait_status, WUNTRACED) != pid) return "no background run to stop";
+  if (WIFSTOPPED(wait_status)) return "";
+  return "the background run had ended with wait status " + std::to_string(wait_status) + ": " +
+         file_bytes("background-lines.txt");
+}
+
+// The files the process `pid` has open and the system's locks on each, as /proc shows
+// them, for failure messages.
+std::string open_files_and_locks(pid_t pid) {
+  const std::string locks = file_bytes("/proc/locks");
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::string out = "open in " + std::to_string(pid) + ":\n";
+  for (const std::string& fd : directory_entries(fds)) {
+    const std::string path = fds + "/" + fd;
+    char name[512] = {};
+    struct stat status {};
+    if (readlink(path.c_str(), name, sizeof name - 1) < 0 || stat(path.c_str(), &status) != 0) {
+      continue;
+    }
+    out += "  " + fd + " " + name + "\n";
+    const std::string inode = ":" + std::to_string(status.st_ino) + " ";
+    std::istringstream lines(locks);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(inode) != std::string::npos) out += "    " + line + "\n";
+    }
+  }
+  return out;
+}
 
 bool has_bytes_within(const std::string& path, std::chrono::seconds limit) {
   auto deadline = std::chrono::steady_clock::now() + limit;
@@ -272,14 +308,12 @@ TEST(RunFiles, ATargetThatAnotherRunIsWritingIsRefused) {
     const pid_t first = background.pid;
     ASSERT_GT(first, 0);
     ASSERT_TRUE(has_bytes_within(target, std::chrono::seconds(30)));
-    kill(first, SIGSTOP);
-    int wait_status = 0;
-    ASSERT_EQ(waitpid(first, &wait_status, WUNTRACED), first);
-    ASSERT_TRUE(WIFSTOPPED(wait_status));
+    ASSERT_EQ(stop_background(first), "");
     std::string held = file_bytes(target);
 
+    const std::string locks = open_files_and_locks(first);
     ProcessRun second = run_process({program.path}, "SAME\n3\n");
-    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.status, 1) << locks;
     EXPECT_NE(second.out.find("Error 75  at pgm-ctr: 160"), std::string::npos) << second.out;
     EXPECT_EQ(second.err, std::string(program.name()) +
                               ": error 75 (access denied) at 160: cannot open " + target +
@@ -288,6 +322,7 @@ TEST(RunFiles, ATargetThatAnotherRunIsWritingIsRefused) {
 
     kill(first, SIGTERM);
     kill(first, SIGCONT);
+    int wait_status = 0;
     ASSERT_EQ(waitpid(first, &wait_status, 0), first);
     background.pid = 0;
     EXPECT_EQ(WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, 143);
@@ -332,9 +367,7 @@ TEST(RunFiles, AFileThatAnotherRunIsReadingOrWritingIsNotWritten) {
       BackgroundRun background{start_in_background(program.path, "SAME\n1000000\n")};
       ASSERT_GT(background.pid, 0);
       ASSERT_TRUE(has_bytes_within(target, std::chrono::seconds(30)));
-      kill(background.pid, SIGSTOP);
-      int wait_status = 0;
-      ASSERT_EQ(waitpid(background.pid, &wait_status, WUNTRACED), background.pid);
+      ASSERT_EQ(stop_background(background.pid), "");
       std::string held_source = file_bytes(spelt("SOURCE", program));
       std::string held_target = file_bytes(target);
 
@@ -346,11 +379,12 @@ TEST(RunFiles, AFileThatAnotherRunIsReadingOrWritingIsNotWritten) {
         write_file_bytes(program.source(), std::string(program.old_length(), ' '));
       }
       ASSERT_EQ(symlink(("../" + spelt(one.linked, program)).c_str(), link.c_str()), 0);
+      const std::string locks = open_files_and_locks(background.pid);
       ProcessRun second = run_process({program.path}, std::string(one.typed) + "\n3\n");
       std::vector<std::string> entries = directory_entries(".");
       ASSERT_EQ(chdir(".."), 0);
 
-      EXPECT_EQ(second.status, 1);
+      EXPECT_EQ(second.status, 1) << locks;
       EXPECT_EQ(second.err, std::string(program.name()) + ": error 75 (access denied) " +
                                 spelt(one.refusal, program) + "\n");
       EXPECT_EQ(file_bytes(spelt("SOURCE", program)), held_source);
