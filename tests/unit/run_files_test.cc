@@ -223,11 +223,16 @@ TEST(RunFiles, ATargetThatIsTheOldFileIsRefusedBeforeAnythingIsWritten) {
 }
 
 // The built program started in the background, its keys from `input`, its screen
-// dropped and its lines kept in background-lines.txt.
+// dropped and its lines kept in background-lines.txt. It runs in a process group of its
+// own, the child of this test in another group: a stopped process whose group is left
+// with no parent outside it (as a test runner's group is when whoever started the runner
+// ends) gets a hang-up and a continue from the system, which would end the run the test
+// holds stopped.
 pid_t start_in_background(const char* path, const std::string& input) {
   write_file_bytes("background-keys.txt", input);
   pid_t child = fork();
   if (child == 0) {
+    if (setpgid(0, 0) != 0) _exit(126);
     int keys = open("background-keys.txt", O_RDONLY);
     int dropped = open("/dev/null", O_WRONLY);
     int lines = open("background-lines.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
