@@ -22,8 +22,8 @@ std::string padded(std::string_view text, std::size_t width) {
   return field;
 }
 
-// An MBF single (4 bytes) and the fifth byte that nobody reads.
-std::string number(std::string_view mbf) { return std::string(mbf) + "\x5A"; }
+// An old single (4 bytes) and the fifth byte that nobody reads.
+std::string number(std::string_view bytes) { return std::string(bytes) + "\x5A"; }
 
 std::string person_source_record() {
   std::string r = number(std::string_view("\x00\x00\x00\x81", 4));  // o01, not carried

@@ -1,4 +1,4 @@
-// The value encodings and texts of one record: MBF decoding, reading and writing numbers
+// The value encodings and texts of one record: old-single decoding, reading and writing numbers
 // as text, and the date conversion.
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,7 @@
 namespace {
 
 // 1234.0, 7.0, -3.5 and 0 as the old files hold them, with a fifth byte that is ignored.
-constexpr std::string_view MBF_FIELDS[] = {
+constexpr std::string_view OLD_SINGLE_FIELDS[] = {
     std::string_view("\x00\x40\x1A\x8B\x55", 5),
     std::string_view("\x00\x00\x60\x83\x00", 5),
     std::string_view("\x00\x00\xE0\x82\xFF", 5),
@@ -22,13 +22,13 @@ constexpr std::string_view MBF_FIELDS[] = {
 constexpr std::string_view MONTH_NAMES[] = {"jan", "feb", "mar", "apr", "may", "jun",
                                             "jul", "aug", "sep", "oct", "nov", "dec"};
 
-void BM_decode_mbf_single(benchmark::State& state) {
+void BM_decode_old_single(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(decode_mbf_single(MBF_FIELDS[i++ & 3]));
+    benchmark::DoNotOptimize(decode_old_single(OLD_SINGLE_FIELDS[i++ & 3]));
   }
 }
-BENCHMARK(BM_decode_mbf_single);
+BENCHMARK(BM_decode_old_single);
 
 // The texts the programs read back: a typed count and the date number's text form.
 void BM_parse_number(benchmark::State& state) {

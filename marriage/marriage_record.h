@@ -9,7 +9,7 @@ constexpr int OLD_MARRIAGE_RECORD_LENGTH = 128;
 constexpr int NEW_MARRIAGE_RECORD_LENGTH = 125;
 
 // One record of "marrfile": 9 fields over bytes 0-125; bytes 126-127 belong to no field.
-// Numbers are MBF singles in the first 4 bytes of 5; the date is a text like 05-JAN-1990.
+// Numbers are old singles in the first 4 bytes of 5; the date is a text like 05-JAN-1990.
 struct OldMarriageRecord {
   MappedField o01_number;
   MappedField o02_number;
@@ -37,9 +37,9 @@ struct NewMarriageRecord {
 
 // The layouts in table order: name, width and kind of each field, and its member.
 inline constexpr LayoutField<OldMarriageRecord> OLD_MARRIAGE_LAYOUT[] = {
-    LAYOUT_FIELD(OldMarriageRecord, o01_number, 5, MBF_NUMBER),
-    LAYOUT_FIELD(OldMarriageRecord, o02_number, 5, MBF_NUMBER),
-    LAYOUT_FIELD(OldMarriageRecord, o03_number, 5, MBF_NUMBER),
+    LAYOUT_FIELD(OldMarriageRecord, o01_number, 5, OLD_SINGLE),
+    LAYOUT_FIELD(OldMarriageRecord, o02_number, 5, OLD_SINGLE),
+    LAYOUT_FIELD(OldMarriageRecord, o03_number, 5, OLD_SINGLE),
     LAYOUT_FIELD(OldMarriageRecord, o04, 5, NOT_READ),
     LAYOUT_FIELD(OldMarriageRecord, o05_date, 11, DATE_TEXT),
     LAYOUT_FIELD(OldMarriageRecord, o06_text, 18, TEXT),

@@ -10,7 +10,7 @@ constexpr int OLD_PERSON_RECORD_LENGTH = 256;
 constexpr int NEW_PERSON_RECORD_LENGTH = 150;
 
 // One record of "persfile": 19 fields over bytes 0-254; byte 255 belongs to no field.
-// Numbers are MBF singles in the first 4 bytes of 5; dates are texts like 05-JAN-1990.
+// Numbers are old singles in the first 4 bytes of 5; dates are texts like 05-JAN-1990.
 struct OldPersonRecord {
   MappedField o01_number;
   MappedField o02_text;
@@ -56,13 +56,13 @@ struct NewPersonRecord {
 
 // The layouts in table order: name, width and kind of each field, and its member.
 inline constexpr LayoutField<OldPersonRecord> OLD_PERSON_LAYOUT[] = {
-    LAYOUT_FIELD(OldPersonRecord, o01_number, 5, MBF_NUMBER),
+    LAYOUT_FIELD(OldPersonRecord, o01_number, 5, OLD_SINGLE),
     LAYOUT_FIELD(OldPersonRecord, o02_text, 20, TEXT),
     LAYOUT_FIELD(OldPersonRecord, o03_text, 30, TEXT),
     LAYOUT_FIELD(OldPersonRecord, o04_sex, 2, TEXT),
     LAYOUT_FIELD(OldPersonRecord, o05, 5, NOT_READ),
-    LAYOUT_FIELD(OldPersonRecord, o06_number, 5, MBF_NUMBER),
-    LAYOUT_FIELD(OldPersonRecord, o07_number, 5, MBF_NUMBER),
+    LAYOUT_FIELD(OldPersonRecord, o06_number, 5, OLD_SINGLE),
+    LAYOUT_FIELD(OldPersonRecord, o07_number, 5, OLD_SINGLE),
     LAYOUT_FIELD(OldPersonRecord, o08_date, 11, DATE_TEXT),
     LAYOUT_FIELD(OldPersonRecord, o09_text, 18, TEXT),
     LAYOUT_FIELD(OldPersonRecord, o10_text, 16, TEXT),

@@ -11,7 +11,7 @@
 
 // What a field holds, as much as a reader of the file needs to show it.
 enum class FieldKind {
-  MBF_NUMBER,  // old files: an MBF single in the first 4 bytes of 5; the fifth is not read
+  OLD_SINGLE,  // old files: an old single in the first 4 bytes of 5; the fifth is not read
   DATE_TEXT,   // old files: 11 characters, day, month name and year by position
   TEXT,        // code page 437 bytes, left-aligned and filled with blanks
   NOT_READ,    // old files: bytes the conversion never reads
@@ -22,7 +22,7 @@ enum class FieldKind {
 // The width every field of a kind has, or 0 for the kinds of any width.
 constexpr int kind_width(FieldKind kind) {
   switch (kind) {
-    case FieldKind::MBF_NUMBER:
+    case FieldKind::OLD_SINGLE:
       return 5;
     case FieldKind::DATE_TEXT:
       return 11;
@@ -47,7 +47,7 @@ struct LayoutField {
 };
 
 // An entry of a layout table, the member named once: LAYOUT_FIELD(OldPersonRecord,
-// o01_number, 5, MBF_NUMBER).
+// o01_number, 5, OLD_SINGLE).
 #define LAYOUT_FIELD(Record, member, width, kind) \
   LayoutField<Record> { #member, width, FieldKind::kind, &Record::member }
 

@@ -8,9 +8,9 @@
 #include "records/record_file.h"
 #include "values/values.h"
 
-// The floor of an old number field's MBF value, as a single-precision variable holds it.
+// The floor of an old number field's old-single value, as a single-precision variable holds it.
 inline float number_floor(const MappedField& number) {
-  return store_single(floor_value(decode_mbf_single(field_text(number))));
+  return store_single(floor_value(decode_old_single(field_text(number))));
 }
 
 // The value made a 16-bit integer (error 6 pending when it does not fit), stored low

@@ -73,8 +73,8 @@ void decode_field(const FieldPlace& field, TextView record, FieldValue& value) {
   value.text.clear();
   value.is_number = true;
   switch (field.kind) {
-    case FieldKind::MBF_NUMBER:
-      append_mbf_decimal(value.text, bytes);
+    case FieldKind::OLD_SINGLE:
+      append_old_single_decimal(value.text, bytes);
       return;
     case FieldKind::INT16:
       append_int16_decimal(value.text, bytes);

@@ -62,8 +62,8 @@ const std::array<Utf8Form, 256>& utf8_forms() {
 
 }  // namespace
 
-void append_mbf_decimal(std::string& out, TextView bytes) {
-  float value = decode_mbf_single(bytes);
+void append_old_single_decimal(std::string& out, TextView bytes) {
+  float value = decode_old_single(bytes);
   // Most old numbers are whole (record and household numbers): written as the integer
   // they are, which is what the fixed form gives them, at a third of its cost.
   if (std::fabs(value) < WHOLE_LIMIT && value == std::trunc(value)) {

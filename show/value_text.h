@@ -6,11 +6,11 @@
 
 #include "values/text.h"
 
-// The MBF single in the first 4 bytes as the shortest decimal that reads back to the same
+// The old single in the first 4 bytes as the shortest decimal that reads back to the same
 // single value: 12.75, -3.5, 0, 1000000 (not 1e+06); an exponent only below 10^-6 and
 // from 10^21 on (1.7014117e+38). Every byte pattern has a value: an exponent byte below 3
 // is 0.
-void append_mbf_decimal(std::string& out, TextView bytes);
+void append_old_single_decimal(std::string& out, TextView bytes);
 
 // The 2- or 4-byte integer, low byte first, as a whole number.
 void append_int16_decimal(std::string& out, TextView bytes);

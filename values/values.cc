@@ -1,4 +1,4 @@
-// Value encodings: MBF singles, little-endian integers, rounding, floors, single stores
+// Value encodings: old singles, little-endian integers, rounding, floors, single stores
 // and the reading of a number from a text.
 #include "values/values.h"
 
@@ -146,7 +146,7 @@ double parse_decimal(TextView text, std::size_t i, bool negative) {
 
 }  // namespace
 
-float decode_mbf_single(TextView bytes) {
+float decode_old_single(TextView bytes) {
   if (bytes.size() < 4) report_error(ERROR_ILLEGAL_ARGUMENT);
   auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])); };
   std::uint32_t exponent = b(3);

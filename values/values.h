@@ -1,4 +1,4 @@
-// Value encodings: the old files' 4-byte MBF singles, the new files' little-endian
+// Value encodings: the old files' 4-byte old singles, the new files' little-endian
 // integers, rounding to whole numbers, floors, single-precision stores and the reading
 // of a number from a text.
 //
@@ -11,7 +11,7 @@
 
 #include "values/text.h"
 
-float decode_mbf_single(TextView bytes);  // the first 4 bytes; error 5 when fewer
+float decode_old_single(TextView bytes);  // the first 4 bytes; error 5 when fewer
 std::int16_t to_int16(double value);
 // to_int16 of a whole number, which needs no rounding: error 6 pending (and 0) outside
 // -32768..32767.

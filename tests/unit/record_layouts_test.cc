@@ -13,7 +13,7 @@ namespace {
 
 std::string kind_name(FieldKind kind) {
   switch (kind) {
-    case FieldKind::MBF_NUMBER:
+    case FieldKind::OLD_SINGLE:
       return "number";
     case FieldKind::DATE_TEXT:
       return "date text";

@@ -1,4 +1,4 @@
-// make_sample_files: the MBF encoder's bytes, the generator's fixed sequence, the shape
+// make_sample_files: the old-single encoder's bytes, the generator's fixed sequence, the shape
 // of the generated records, and that no file is overwritten without --force.
 #include "tools/make_sample_files/sample_files.h"
 
@@ -18,17 +18,17 @@
 
 #include "frame/converter_list.h"
 #include "support/temp_dir.h"
-#include "tools/make_sample_files/mbf_encode.h"
+#include "tools/make_sample_files/old_single_encode.h"
 #include "tools/make_sample_files/sample_random.h"
 #include "tools/make_sample_files/sample_records.h"
 #include "values/values.h"
 
 namespace {
 
-TEST(MbfEncode, KnownValuesGiveTheirBytes) {
+TEST(OldSingleEncode, KnownValuesGiveTheirBytes) {
   struct Case {
     float value;
-    MbfBytes bytes;
+    OldSingleBytes bytes;
   };
   const Case cases[] = {
       {1.0f, {0x00, 0x00, 0x00, 0x81}},
@@ -49,32 +49,32 @@ TEST(MbfEncode, KnownValuesGiveTheirBytes) {
       {0x1.fffffep126f, {0xFF, 0xFF, 0x7F, 0xFF}},  // the largest
   };
   for (const Case& c : cases) {
-    std::optional<MbfBytes> bytes = encode_mbf_single(c.value);
+    std::optional<OldSingleBytes> bytes = encode_old_single(c.value);
     ASSERT_TRUE(bytes.has_value()) << c.value;
     EXPECT_EQ(*bytes, c.bytes) << c.value;
   }
 }
 
-TEST(MbfEncode, ValuesWithoutAnMbfFormGiveNothing) {
+TEST(OldSingleEncode, ValuesWithoutAnOldSingleFormGiveNothing) {
   const float values[] = {0x1p127f,
                           -0x1p127f,
                           std::numeric_limits<float>::infinity(),
                           std::numeric_limits<float>::quiet_NaN(),
                           std::numeric_limits<float>::denorm_min(),
                           0x1p-127f};
-  for (float value : values) EXPECT_FALSE(encode_mbf_single(value).has_value()) << value;
+  for (float value : values) EXPECT_FALSE(encode_old_single(value).has_value()) << value;
 }
 
 // The programs' decoder reads back whatever the encoder writes, across the whole range.
-TEST(MbfEncode, DecoderReadsEveryEncodedValueBack) {
+TEST(OldSingleEncode, DecoderReadsEveryEncodedValueBack) {
   SampleRandom random = seed_random(7);
   for (int i = 0; i < 20000; ++i) {
     auto bits = static_cast<std::uint32_t>(next_random(random));
     float value = std::bit_cast<float>(bits);
-    std::optional<MbfBytes> bytes = encode_mbf_single(value);
+    std::optional<OldSingleBytes> bytes = encode_old_single(value);
     if (!bytes) continue;
     std::string text(bytes->begin(), bytes->end());
-    EXPECT_EQ(decode_mbf_single(text), value) << std::hex << bits;
+    EXPECT_EQ(decode_old_single(text), value) << std::hex << bits;
   }
 }
 
@@ -128,7 +128,7 @@ class SampleFiles : public testing::Test {
 };
 
 float number_at(const std::string& record, std::size_t offset) {
-  return decode_mbf_single(std::string_view(record).substr(offset, 4));
+  return decode_old_single(std::string_view(record).substr(offset, 4));
 }
 
 bool is_old_date(const std::string& text) {
@@ -152,9 +152,9 @@ bool fits_16_bits(float value) {
 // each field holds what its kind holds, the first number counts the records.
 TEST(SampleRecords, AnOldRecordWithoutAFillerOfItsOwnIsFilledByItsFieldsKinds) {
   static constexpr FieldPlace FIELDS[] = {
-      {"o01_text", 0, 10, FieldKind::TEXT},         {"o02_number", 10, 5, FieldKind::MBF_NUMBER},
+      {"o01_text", 0, 10, FieldKind::TEXT},         {"o02_number", 10, 5, FieldKind::OLD_SINGLE},
       {"o03_date", 15, 11, FieldKind::DATE_TEXT},   {"o04", 26, 4, FieldKind::NOT_READ},
-      {"o05_number", 30, 5, FieldKind::MBF_NUMBER}, {"o06", 35, 2, FieldKind::INT16}};
+      {"o05_number", 30, 5, FieldKind::OLD_SINGLE}, {"o06", 35, 2, FieldKind::INT16}};
   static constexpr RecordLayout OLD{"Old", 40, FIELDS};
   const ConverterDescription program{.name = "birth_convert",
                                      .records = "birth",
@@ -175,11 +175,11 @@ TEST(SampleRecords, AnOldRecordWithoutAFillerOfItsOwnIsFilledByItsFieldsKinds) {
     std::string record(bytes.begin(), bytes.end());
     SCOPED_TRACE(number);
     EXPECT_NE(record[0], ' ');
-    EXPECT_EQ(decode_mbf_single(record.substr(10, 4)),
+    EXPECT_EQ(decode_old_single(record.substr(10, 4)),
               static_cast<float>((number - 1) % 32000 + 1));
     EXPECT_TRUE(is_old_date(record.substr(15, 11))) << record.substr(15, 11);
     EXPECT_EQ(record.substr(26, 4), "    ");
-    EXPECT_GE(decode_mbf_single(record.substr(30, 4)), 1.0f);
+    EXPECT_GE(decode_old_single(record.substr(30, 4)), 1.0f);
     EXPECT_LT(static_cast<std::uint8_t>(record[35]) + 256 * static_cast<std::uint8_t>(record[36]),
               32768);
     EXPECT_EQ(record.substr(37), "   ");

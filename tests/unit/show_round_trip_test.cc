@@ -13,7 +13,7 @@
 #include "show/record_source.h"
 #include "show/shown_layout.h"
 #include "support/temp_dir.h"
-#include "tools/make_sample_files/mbf_encode.h"
+#include "tools/make_sample_files/old_single_encode.h"
 #include "tools/make_sample_files/sample_random.h"
 #include "tools/make_sample_files/sample_records.h"
 #include "values/cp437_glyphs.h"
@@ -29,10 +29,10 @@ struct Written {
   std::string text;
 };
 
-// A single with an MBF form: any sign, mantissa and exponent but the IEEE extremes.
+// A single with an old-single form: any sign, mantissa and exponent but the IEEE extremes.
 float random_single(SampleRandom& random) {
   std::uint32_t bits = static_cast<std::uint32_t>(next_random(random));
-  std::uint32_t exponent = 1 + random_below(random, 253);  // MBF exponent 3 to 255
+  std::uint32_t exponent = 1 + random_below(random, 253);  // old-single exponent 3 to 255
   float value = std::bit_cast<float>((bits & 0x807FFFFFu) | (exponent << 23));
   return random_chance(random, 10) ? 0.0f : value;
 }
@@ -62,9 +62,9 @@ Written put_random_field(SampleRandom& random, const FieldPlace& field, std::str
   };
   Written written;
   switch (field.kind) {
-    case FieldKind::MBF_NUMBER: {
+    case FieldKind::OLD_SINGLE: {
       float value = random_single(random);
-      MbfBytes bytes = encode_mbf_single(value).value();
+      OldSingleBytes bytes = encode_old_single(value).value();
       place(std::string(bytes.begin(), bytes.end()) + static_cast<char>(next_random(random)));
       written.number = value;
       break;
@@ -123,7 +123,7 @@ void expect_read_back(const FieldPlace& field, const FieldValue& value, const Wr
         std::from_chars(value.text.data(), value.text.data() + value.text.size(), read);
     ASSERT_EQ(error, std::errc()) << field.name << " " << value.text;
     ASSERT_EQ(end, value.text.data() + value.text.size()) << field.name << " " << value.text;
-    if (field.kind == FieldKind::MBF_NUMBER) {
+    if (field.kind == FieldKind::OLD_SINGLE) {
       float single = 0;
       std::from_chars(value.text.data(), value.text.data() + value.text.size(), single);
       ASSERT_EQ(std::bit_cast<std::uint32_t>(single),

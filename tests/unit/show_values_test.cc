@@ -10,13 +10,13 @@
 
 #include "program_run_fixture.h"
 #include "show/value_text.h"
-#include "tools/make_sample_files/mbf_encode.h"
+#include "tools/make_sample_files/old_single_encode.h"
 
 namespace {
 
-std::string mbf(std::initializer_list<int> bytes) {
+std::string old_single(std::initializer_list<int> bytes) {
   std::string out;
-  append_mbf_decimal(out, bytes_of(bytes));
+  append_old_single_decimal(out, bytes_of(bytes));
   return out;
 }
 
@@ -50,7 +50,7 @@ TEST(ShowValues, OldNumbersAreTheirShortestDecimals) {
       {{0x00, 0x00, 0x00, 0x03}, "1.1754944e-38"},  // the smallest that is not 0
       {{0xFF, 0xFF, 0xFF, 0xFF}, "-1.7014117e+38"},
   };
-  for (const Case& c : cases) EXPECT_EQ(mbf(c.bytes), c.shown);
+  for (const Case& c : cases) EXPECT_EQ(old_single(c.bytes), c.shown);
 }
 
 TEST(ShowValues, EveryExponentAndSignReadsBackToTheSameSingle) {
@@ -58,7 +58,7 @@ TEST(ShowValues, EveryExponentAndSignReadsBackToTheSameSingle) {
     for (int high : {0x00, 0x2A, 0x7F, 0x80, 0xD5, 0xFF}) {
       std::string bytes = bytes_of({0x5A, 0xA5, high, exponent});
       std::string shown;
-      append_mbf_decimal(shown, bytes);
+      append_old_single_decimal(shown, bytes);
       float read_back = -1;
       auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), read_back);
       ASSERT_EQ(error, std::errc()) << shown;
@@ -79,9 +79,9 @@ TEST(ShowValues, EveryExponentAndSignReadsBackToTheSameSingle) {
 // same digits.
 TEST(ShowValues, WholeNumbersAreWrittenAsTheFixedFormWritesThem) {
   auto check = [](float value) {
-    MbfBytes bytes = encode_mbf_single(value).value();
+    OldSingleBytes bytes = encode_old_single(value).value();
     std::string shown;
-    append_mbf_decimal(shown, std::string(bytes.begin(), bytes.end()));
+    append_old_single_decimal(shown, std::string(bytes.begin(), bytes.end()));
     char fixed[64];
     char* end = std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed).ptr;
     ASSERT_EQ(shown, std::string(fixed, end)) << value;

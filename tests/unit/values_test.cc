@@ -1,4 +1,4 @@
-// Value encodings: MBF singles, rounding to integers, integer bytes, floors, single
+// Value encodings: old singles, rounding to integers, integer bytes, floors, single
 // stores and the reading of numbers from texts.
 #include "values/values.h"
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-TEST(Values, DecodeMbfSingleExamples) {
+TEST(Values, DecodeOldSingleExamples) {
   struct Case {
     std::string bytes;
     float expected;
@@ -39,7 +39,7 @@ TEST(Values, DecodeMbfSingleExamples) {
       {bytes_of({0x00, 0x00, 0x00, 0x81, 0x00, 0x7F}), 1.0f},
   };
   for (const Case& c : cases) {
-    float value = decode_mbf_single(c.bytes);
+    float value = decode_old_single(c.bytes);
     EXPECT_EQ(value, c.expected) << "bytes of length " << c.bytes.size();
     EXPECT_FALSE(std::signbit(value) && value == 0.0f) << "zero comes out positive";
   }
@@ -47,7 +47,7 @@ TEST(Values, DecodeMbfSingleExamples) {
 
 // Every exponent byte, both signs and a spread of mantissas, against a construction
 // of the value from its parts.
-TEST(Values, DecodeMbfSingleAgreesWithTheValueOfItsParts) {
+TEST(Values, DecodeOldSingleAgreesWithTheValueOfItsParts) {
   std::mt19937 random(1990);
   for (int exponent = 0; exponent < 256; ++exponent) {
     for (int sign = 0; sign < 2; ++sign) {
@@ -59,16 +59,16 @@ TEST(Values, DecodeMbfSingleAgreesWithTheValueOfItsParts) {
                                       static_cast<int>((m >> 16) | (sign << 7)), exponent});
         double expected =
             exponent < 3 ? 0.0 : (sign ? -1.0 : 1.0) * std::ldexp(1.0 + m / 0x1p23, exponent - 129);
-        ASSERT_EQ(static_cast<double>(decode_mbf_single(bytes)), expected)
+        ASSERT_EQ(static_cast<double>(decode_old_single(bytes)), expected)
             << "exponent " << exponent << " sign " << sign << " mantissa " << m;
       }
     }
   }
 }
 
-TEST(Values, DecodeMbfSingleOfFewerThanFourBytesIsError5) {
-  EXPECT_EQ(raised_error([] { decode_mbf_single(bytes_of({0x00, 0x00, 0x81})); }), 5);
-  EXPECT_EQ(raised_error([] { decode_mbf_single(""); }), 5);
+TEST(Values, DecodeOldSingleOfFewerThanFourBytesIsError5) {
+  EXPECT_EQ(raised_error([] { decode_old_single(bytes_of({0x00, 0x00, 0x81})); }), 5);
+  EXPECT_EQ(raised_error([] { decode_old_single(""); }), 5);
 }
 
 struct RoundCase {

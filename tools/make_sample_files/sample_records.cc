@@ -9,7 +9,7 @@
 
 #include "marriage/marriage_description.h"
 #include "person/person_description.h"
-#include "tools/make_sample_files/mbf_encode.h"
+#include "tools/make_sample_files/old_single_encode.h"
 
 namespace {
 
@@ -69,9 +69,9 @@ void put_text(std::span<std::uint8_t> record, const FieldPlace& place, std::stri
   std::fill(field.begin() + static_cast<std::ptrdiff_t>(copied), field.end(), BLANK);
 }
 
-// A number in a 5-byte field: four MBF bytes and a blank the programs never read.
+// A number in a 5-byte field: four old-single bytes and a blank the programs never read.
 void put_number(std::span<std::uint8_t> record, const FieldPlace& place, float value) {
-  MbfBytes bytes = encode_mbf_single(value).value_or(MbfBytes{0, 0, 0, 0});
+  OldSingleBytes bytes = encode_old_single(value).value_or(OldSingleBytes{0, 0, 0, 0});
   std::span<std::uint8_t> field = bytes_of(record, place);
   std::copy(bytes.begin(), bytes.end(), field.begin());
   std::fill(field.begin() + static_cast<std::ptrdiff_t>(bytes.size()), field.end(), BLANK);
@@ -158,7 +158,7 @@ void fill_by_kinds(const RecordLayout& layout, SampleRandom& random, std::uint32
   int covered = 0;
   for (const FieldPlace& place : layout.fields) {
     switch (place.kind) {
-      case FieldKind::MBF_NUMBER:
+      case FieldKind::OLD_SINGLE:
         put_number(record, place,
                    static_cast<float>(counted ? 1 + random_below(random, 9999)
                                               : (record_number - 1) % 32000 + 1));

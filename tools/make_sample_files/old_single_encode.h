@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-using MbfBytes = std::array<std::uint8_t, 4>;
+using OldSingleBytes = std::array<std::uint8_t, 4>;
 
-// The MBF bytes of `value`: 0 (and -0) give four zero bytes; a value with no MBF form
+// The old-single bytes of `value`: 0 (and -0) give four zero bytes; a value with no old-single form
 // (infinite, not a number, below 2^-126 or from 2^127 on) gives nothing.
-std::optional<MbfBytes> encode_mbf_single(float value);
+std::optional<OldSingleBytes> encode_old_single(float value);
