@@ -25,7 +25,7 @@ std::optional<OldSingleBytes> encode_old_single(float value) {
   std::uint32_t old_single_exponent = exponent + OLD_SINGLE_EXPONENT_OFFSET;
   if (old_single_exponent > OLD_SINGLE_LARGEST_EXPONENT) return std::nullopt;
   return OldSingleBytes{static_cast<std::uint8_t>(mantissa & 0xFF),
-                  static_cast<std::uint8_t>((mantissa >> 8) & 0xFF),
-                  static_cast<std::uint8_t>((sign << 7) | ((mantissa >> 16) & 0x7F)),
-                  static_cast<std::uint8_t>(old_single_exponent)};
+                        static_cast<std::uint8_t>((mantissa >> 8) & 0xFF),
+                        static_cast<std::uint8_t>((sign << 7) | ((mantissa >> 16) & 0x7F)),
+                        static_cast<std::uint8_t>(old_single_exponent)};
 }
