@@ -14,6 +14,7 @@
 #include <string>
 
 #include "run/run_lines.h"
+#include "values/cp437_glyphs.h"
 
 namespace {
 
@@ -54,18 +55,34 @@ void write_whole(int fd, std::string_view bytes) {
   }
 }
 
-// Each control byte (below 32, and 127) as \xNN: a file name or a typed argument with a
-// line end or an escape sequence in it stays one line and makes the terminal do nothing.
+void append_hex(std::string& out, std::string_view bytes) {
+  for (char c : bytes) {
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+    out += escaped;
+  }
+}
+
+// Each control character as \xNN, byte by byte: the C0 controls (below 32) and 127, the
+// C1 controls U+0080 to U+009F (among them the one-character escape-sequence introducer),
+// and every byte that is not part of a UTF-8 character (a terminal may take a lone 0x9B
+// for that introducer too). A file name or a typed argument with a line end or an escape
+// sequence in it stays one line and makes the terminal do nothing; other characters go
+// out as they are.
 void append_escaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    auto code = static_cast<unsigned char>(c);
-    if (code < 32 || code == 127) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
-      out += escaped;
+  while (!text.empty()) {
+    char32_t value = 0;
+    std::size_t length = utf8_character_at(text, value);
+    bool control = value < 32 || (value >= 127 && value < 0xA0);
+    if (length == 0) {
+      append_hex(out, text.substr(0, 1));
+      length = 1;
+    } else if (control) {
+      append_hex(out, text.substr(0, length));
     } else {
-      out += c;
+      out += text.substr(0, length);
     }
+    text.remove_prefix(length);
   }
 }
 

@@ -92,6 +92,22 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+std::size_t utf8_character_at(std::string_view bytes, char32_t& value) {
+  constexpr char32_t SMALLEST[5] = {0, 0, 0x80, 0x800, 0x10000};
+  auto lead = static_cast<std::uint8_t>(bytes[0]);
+  std::size_t length = lead < 0x80 ? 1 : lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (length == 0 || length > bytes.size() || lead > 0xF4) return 0;
+  value = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    auto next = static_cast<std::uint8_t>(bytes[i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (next & 0x3F);
+  }
+  bool refused =
+      value < SMALLEST[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF;
+  return refused ? 0 : length;
+}
+
 std::string typed_text_in_utf8(std::string_view codes) {
   std::string out;
   for (char c : codes) {

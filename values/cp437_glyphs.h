@@ -17,6 +17,10 @@ char cp437_ascii_glyph(std::uint8_t code);
 std::uint8_t cp437_code_for(char32_t character);
 
 void append_utf8(std::string& out, char32_t character);
+// The length of the whole UTF-8 character at the start of `bytes` (non-empty) and its
+// value; 0 when the bytes there are no character (a lone or cut-short byte, a value written
+// in more bytes than it needs, a surrogate, one past the last character).
+std::size_t utf8_character_at(std::string_view bytes, char32_t& value);
 // A typed line in UTF-8 as the keys sent it: codes below 128 are the bytes they are
 // (control codes too), the others the characters code page 437 defines.
 std::string typed_text_in_utf8(std::string_view codes);

@@ -115,6 +115,15 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithOneLineAndStatusTwo) {
       // The terminal is sent no control byte of what was typed: this one sets its title.
       {{"person_convert", "\x1b]0;x\a\n"},
        "person_convert: unknown argument '\\x1B]0;x\\x07\\x0A' (try --help)\n"},
+      // Nor a C1 control (here the one-character CSI, which clears the screen with "2J")
+      // or a byte that is not UTF-8 (a lone CSI, a cut-short character); other characters
+      // go out as typed.
+      {{"person_convert",
+        "\xc2\x9b"
+        "2J\x9b"
+        "2J\xc3 \xc2\x85\xc2\xa0é§"},
+       "person_convert: unknown argument '\\xC2\\x9B2J\\x9B2J\\xC3 \\xC2\\x85\xc2\xa0é§' (try "
+       "--help)\n"},
       // A mistyped word next to --help still does nothing but complain.
       {{"person_convert", "--help", "-v"}, "person_convert: unknown argument '-v' (try --help)\n"},
       // After "--" nothing is an option, and the programs take nothing else.

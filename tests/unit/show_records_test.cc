@@ -328,6 +328,8 @@ TEST(ShowRecords, FilesThatCannotBeReadGiveTheSystemsReason) {
       // Control bytes of a name are escaped as the converters escape them.
       {"\"$(printf 'A\\033[2JB.PER')\"",
        "show_records: A\\x1B[2JB.PER: No such file or directory\n"},
+      {"\"$(printf '\\302\\2332J.PER')\"",
+       "show_records: \\xC2\\x9B2J.PER: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     Shown run = show(c.arguments);
