@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/reachable_copy.h"
+
 struct PtySession {
   pid_t pid = -1;
   int master = -1;
@@ -223,11 +225,14 @@ PtySessionPtr pty_start(const std::vector<std::string>& argv, const PtyOptions& 
   vterm_screen_set_callbacks(session->screen, &SCREEN_CALLBACKS, session.get());
   vterm_screen_reset(session->screen, 1);
 
+  // The user nobody may not reach the build tree: it runs a copy of the program.
+  std::vector<std::string> run = argv;
+  if (options.run_as_nobody && !run.empty()) run[0] = copy_any_user_can_run(run[0]);
   pid_t pid = fork();
   if (pid == 0) {
     close(session->master);
     if (login_tty(slave) != 0) _exit(126);
-    exec_child(argv, options);
+    exec_child(run, options);
   }
   close(slave);
   if (pid < 0) return nullptr;

@@ -27,7 +27,9 @@ struct PtyOptions {
   std::string stderr_file;  // when set, standard error goes to this file instead of the pty
   // The pty's permissions (as chmod takes them) when not -1, set before the child starts.
   int terminal_mode = -1;
-  bool run_as_nobody = false;  // the child becomes the user nobody before it starts (root only)
+  // The child becomes the user nobody before it starts (root only), and runs a copy of
+  // the program that nobody can reach.
+  bool run_as_nobody = false;
 };
 
 struct PtyColour {

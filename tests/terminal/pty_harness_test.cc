@@ -2,6 +2,12 @@
 #include "support/pty_harness.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -38,6 +44,20 @@ TEST(PtyHarness, ReportsADeathBySignalAndAStop) {
   ASSERT_TRUE(pty_wait_stopped(*session));
   pty_signal(*session, SIGKILL);
   EXPECT_EQ(pty_wait_exit(*session), 128 + SIGKILL);
+}
+
+// A program run as the user nobody may lie where nobody cannot reach it, as a build tree
+// in root's home directory of mode 0700 does: nobody runs a copy of it all the same.
+TEST(PtyHarness, RunsAProgramAsNobodyFromADirectoryShutToNobody) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can run a program as the user nobody";
+  TempDir dir;
+  ASSERT_EQ(mkdir("shut", 0700), 0);
+  std::filesystem::copy_file("/bin/sh", "shut/sh");
+  PtyOptions options;
+  options.run_as_nobody = true;
+  auto session =
+      pty_start({dir.path + "/shut/sh", "-c", "test \"$(id -u)\" = 65534 && exit 5"}, options);
+  EXPECT_EQ(pty_wait_exit(*session), 5);
 }
 
 }  // namespace
