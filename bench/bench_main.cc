@@ -4,10 +4,10 @@
 
 #include <limits>
 
-#include "console/console_device.h"
-#include "console/screen.h"
 #include "errors/failures.h"
 #include "frame/frame.h"
+#include "screen/console_device.h"
+#include "screen/screen.h"
 
 namespace {
 

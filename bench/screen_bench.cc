@@ -2,7 +2,7 @@
 // file length on row 16, on the screen model alone.
 #include <benchmark/benchmark.h>
 
-#include "console/screen.h"
+#include "screen/screen.h"
 
 namespace {
 

@@ -10,7 +10,7 @@ set(CONVERT_LAYERS
   "${CONVERT_CONVERTER_LAYER}"
   "frame"
   "terminal"
-  "console records"
+  "screen records"
   "values run"
   "errors platform")
 

@@ -1,11 +1,11 @@
 // The statements both conversion runs take alike, numbered as in each of them.
 #include "frame/conversion_steps.h"
 
-#include "console/line_input.h"
-#include "console/screen.h"
-#include "console/title_screen.h"
 #include "frame/frame.h"
 #include "run/run_progress.h"
+#include "screen/line_input.h"
+#include "screen/screen.h"
+#include "screen/title_screen.h"
 #include "values/text_ops.h"
 
 namespace {

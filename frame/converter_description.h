@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "console/screen.h"
 #include "records/field_layout.h"
+#include "screen/screen.h"
 
 // One of the dialog's two questions as the screen shows it.
 struct ConverterQuestion {

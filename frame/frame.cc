@@ -7,8 +7,6 @@
 #include <new>
 #include <string>
 
-#include "console/console_device.h"
-#include "console/screen.h"
 #include "errors/error_numbers.h"
 #include "errors/failures.h"
 #include "platform/file_io.h"
@@ -16,6 +14,8 @@
 #include "run/break_key.h"
 #include "run/run_lines.h"
 #include "run/run_progress.h"
+#include "screen/console_device.h"
+#include "screen/screen.h"
 #include "terminal/standard_error.h"
 #include "values/number_text.h"
 

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "console/screen.h"
 #include "errors/failures.h"
 #include "frame/conversion_steps.h"
 #include "marriage/marriage_description.h"
 #include "marriage/marriage_record.h"
 #include "records/record_file.h"
 #include "run/run_progress.h"
+#include "screen/screen.h"
 #include "values/cp437_glyphs.h"
 #include "values/values.h"
 

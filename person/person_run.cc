@@ -3,13 +3,13 @@
 // writes it under the same number to the new ".PER" file.
 #include "person/person_run.h"
 
-#include "console/screen.h"
 #include "errors/failures.h"
 #include "frame/conversion_steps.h"
 #include "person/person_description.h"
 #include "person/person_record.h"
 #include "records/record_file.h"
 #include "run/run_progress.h"
+#include "screen/screen.h"
 #include "values/cp437_glyphs.h"
 #include "values/values.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_device.h"
+#include "screen/console_device.h"
 
 struct KeyDecoder {
   std::string pending;        // an escape sequence or UTF-8 character not yet complete

@@ -20,9 +20,9 @@
 #include <limits>
 #include <string>
 
-#include "console/screen.h"
 #include "run/break_key.h"
 #include "run/run_progress.h"
+#include "screen/screen.h"
 #include "terminal/key_decoder.h"
 #include "terminal/signals.h"
 #include "terminal/standard_error.h"

@@ -4,6 +4,6 @@
 
 #include <memory>
 
-#include "console/console_device.h"
+#include "screen/console_device.h"
 
 std::unique_ptr<ConsoleDevice> open_posix_console();

@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "console/console_device.h"
 #include "errors/failures.h"
 #include "run/break_key.h"
+#include "screen/console_device.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/screen.h"
+#include "screen/screen.h"
 
 struct TerminalStyle {
   bool true_colour = false;  // 24-bit colour with the classic values, else 16-colour codes

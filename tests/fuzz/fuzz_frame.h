@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 
-#include "console/console_device.h"
 #include "errors/failures.h"
 #include "frame/frame.h"
+#include "screen/console_device.h"
 
 struct SilentConsole : ConsoleDevice {
   ConsoleRefusal take_over() override { return {}; }

@@ -1,10 +1,10 @@
 // The tests' scripted console.
 #include "support/scripted_console.h"
 
-#include "console/console_device.h"
 #include "errors/failures.h"
 #include "frame/frame.h"
 #include "run/break_key.h"
+#include "screen/console_device.h"
 #include "terminal/standard_error.h"
 
 ConsoleRefusal ScriptedConsole::take_over() {

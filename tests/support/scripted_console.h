@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console_device.h"
-#include "console/screen.h"
+#include "screen/console_device.h"
+#include "screen/screen.h"
 
 struct ScriptedConsole : ConsoleDevice {
   std::vector<KeyPress> keys;  // delivered in order; at the end the input ends

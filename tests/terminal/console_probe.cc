@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/line_input.h"
-#include "console/screen.h"
-#include "console/title_screen.h"
 #include "errors/failures.h"
 #include "frame/frame.h"
+#include "screen/line_input.h"
+#include "screen/screen.h"
+#include "screen/title_screen.h"
 #include "terminal/posix_console.h"
 #include "terminal/standard_error.h"
 

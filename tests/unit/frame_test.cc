@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "console/line_input.h"
-#include "console/screen.h"
 #include "errors/failures.h"
 #include "records/record_file.h"
 #include "run/break_key.h"
+#include "screen/line_input.h"
+#include "screen/screen.h"
 #include "support/in_child.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"

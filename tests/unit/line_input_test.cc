@@ -1,6 +1,6 @@
 // The prompted line input: the editing keys, the 255-character limit, control codes in
 // the echo, the prompt flags, the cursor shown only while typing, and the break.
-#include "console/line_input.h"
+#include "screen/line_input.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
 #include "run/break_key.h"
+#include "screen/screen.h"
 #include "support/scripted_console.h"
 #include "support/thrown.h"
 

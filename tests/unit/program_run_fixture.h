@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen.h"
 #include "errors/failures.h"
 #include "records/field_layout.h"
 #include "records/record_file.h"
+#include "screen/screen.h"
 #include "support/bytes.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,7 @@
 // The screen rules: wrapping and the line-fit rule, the deferred line break of rows 24
 // and 25, scrolling of rows 1-24 only, the control codes, colours, the argument checks
 // and the change tracking a renderer reads.
-#include "console/screen.h"
+#include "screen/screen.h"
 
 #include <gtest/gtest.h>
 

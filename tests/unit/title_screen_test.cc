@@ -1,12 +1,12 @@
 // The framed title screen: every cell and colour of both programs' title screens, the
 // frame alone, and where titles of other lengths start.
-#include "console/title_screen.h"
+#include "screen/title_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/screen.h"
+#include "screen/screen.h"
 #include "support/scripted_console.h"
 
 namespace {

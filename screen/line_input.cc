@@ -1,15 +1,15 @@
 // The prompted line input: the prompt, a minimal line editor over put_character, and the
 // key wait that honours the break key.
-#include "console/line_input.h"
+#include "screen/line_input.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "console/console_device.h"
-#include "console/screen.h"
 #include "run/break_key.h"
 #include "run/run_progress.h"
+#include "screen/console_device.h"
+#include "screen/screen.h"
 
 namespace {
 

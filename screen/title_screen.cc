@@ -1,8 +1,8 @@
 // The framed title screen: a red double-line frame on blue and the title in yellow set
 // into its top line.
-#include "console/title_screen.h"
+#include "screen/title_screen.h"
 
-#include "console/screen.h"
+#include "screen/screen.h"
 #include "values/text_ops.h"
 
 namespace {

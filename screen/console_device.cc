@@ -1,5 +1,5 @@
 // The console device of the run in progress.
-#include "console/console_device.h"
+#include "screen/console_device.h"
 
 namespace {
 

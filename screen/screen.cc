@@ -1,15 +1,15 @@
 // The screen model and its output rules: shown characters and the ten control codes,
 // wrapping with the deferred line break of rows 24-25, scrolling of rows 1-24 only.
-#include "console/screen.h"
+#include "screen/screen.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "console/console_device.h"
 #include "errors/error_numbers.h"
 #include "errors/failures.h"
 #include "run/break_key.h"
+#include "screen/console_device.h"
 #include "values/byte_moves.h"
 #include "values/number_text.h"
 

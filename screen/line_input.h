@@ -2,7 +2,7 @@
 // cursor-left erase one, Escape erases all), Enter ends the line.
 #pragma once
 
-#include "console/console_device.h"
+#include "screen/console_device.h"
 #include "values/text.h"
 
 constexpr int LINE_INPUT_MAX = 255;
