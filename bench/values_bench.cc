@@ -7,7 +7,7 @@
 #include "values/constant_list.h"
 #include "values/date_text.h"
 #include "values/number_text.h"
-#include "values/values.h"
+#include "values/value_encodings.h"
 
 namespace {
 

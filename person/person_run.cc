@@ -11,7 +11,7 @@
 #include "run/run_progress.h"
 #include "screen/screen.h"
 #include "values/cp437_glyphs.h"
-#include "values/values.h"
+#include "values/value_encodings.h"
 
 // Statement numbers, which an error line names after "at pgm-ctr:": each statement is
 // preceded by statement_boundary with its own number, which also closes the statement

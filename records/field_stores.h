@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "records/record_file.h"
-#include "values/values.h"
+#include "values/value_encodings.h"
 
 // The floor of an old number field's old-single value, as a single-precision variable holds it.
 inline float number_floor(const MappedField& number) {

@@ -17,7 +17,7 @@
 #include "run/run_progress.h"
 #include "values/byte_moves.h"
 #include "values/cp437_glyphs.h"
-#include "values/values.h"
+#include "values/value_encodings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "values/cp437_glyphs.h"
-#include "values/values.h"
+#include "values/value_encodings.h"
 
 namespace {
 

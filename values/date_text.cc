@@ -7,7 +7,7 @@
 
 #include "values/number_text.h"
 #include "values/text_ops.h"
-#include "values/values.h"
+#include "values/value_encodings.h"
 
 namespace {
 

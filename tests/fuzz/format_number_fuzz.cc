@@ -10,7 +10,7 @@
 #include "fuzz_frame.h"
 #include "values/number_text.h"
 #include "values/text.h"
-#include "values/values.h"
+#include "values/value_encodings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "support/thrown.h"
 #include "values/number_text.h"
-#include "values/values.h"
+#include "values/value_encodings.h"
 
 namespace {
 

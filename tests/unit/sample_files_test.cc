@@ -21,7 +21,7 @@
 #include "tools/make_sample_files/old_single_encode.h"
 #include "tools/make_sample_files/sample_random.h"
 #include "tools/make_sample_files/sample_records.h"
-#include "values/values.h"
+#include "values/value_encodings.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "tools/make_sample_files/sample_random.h"
 #include "tools/make_sample_files/sample_records.h"
 #include "values/cp437_glyphs.h"
-#include "values/values.h"
+#include "values/value_encodings.h"
 
 namespace {
 

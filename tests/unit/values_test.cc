@@ -1,7 +1,5 @@
 // Value encodings: old singles, rounding to integers, integer bytes, floors, single
 // stores and the reading of numbers from texts.
-#include "values/values.h"
-
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -16,6 +14,7 @@
 #include "errors/failures.h"
 #include "support/bytes.h"
 #include "support/thrown.h"
+#include "values/value_encodings.h"
 
 namespace {
 

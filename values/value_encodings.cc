@@ -1,6 +1,6 @@
 // Value encodings: old singles, little-endian integers, rounding, floors, single stores
 // and the reading of a number from a text.
-#include "values/values.h"
+#include "values/value_encodings.h"
 
 #include <algorithm>
 #include <bit>
