@@ -1,8 +1,10 @@
-// The start of the statements, the error reports and the throws that end a run.
+// The error reports and the throws that end a run.
 #include "errors/failures.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "errors/statement_counter.h"
 
 namespace {
 
@@ -14,10 +16,6 @@ std::uint16_t keep_name(std::string_view name, char (&kept)[FAILED_FILE_NAME_MAX
 }
 
 }  // namespace
-
-void start_statements() { the_statements = StatementState{}; }
-
-void report_pending_error() { report_error(the_statements.pending_error); }
 
 RunError error_report(int error_number) {
   if (the_statements.pending_error != 0) {

@@ -65,39 +65,6 @@ struct ProgramEnd {
   const char* signal_name = nullptr;  // broken off by this signal, not one of the break keys
 };
 
-// The start of a run: statement 0 is running and no numeric error is pending.
-void start_statements();
-
-// The record the record loop is converting, which an error report names beside the
-// statement; 0 outside the loop. Inline so that the loop's note costs a store.
-inline std::int64_t the_current_record = 0;
-inline std::int64_t current_record() { return the_current_record; }
-
-// The statement running now and the numeric error pending in it (0 when none). Inline:
-// the record loop passes a statement boundary a few dozen times a record.
-struct StatementState {
-  int current_statement = 0;
-  int pending_error = 0;
-};
-inline StatementState the_statements;
-
-// Records a numeric failure of the current statement; an earlier pending one stays.
-inline void raise_numeric_error(int error_number) {
-  if (the_statements.pending_error == 0) the_statements.pending_error = error_number;
-}
-inline int pending_numeric_error() { return the_statements.pending_error; }
-inline void clear_pending_numeric_error() { the_statements.pending_error = 0; }
-
-// Reports the pending numeric error (out of line: the rare way).
-[[noreturn]] void report_pending_error();
-
-// Reports a pending numeric error, then records `next_statement` as the statement that
-// follows, so an error always names the statement that failed: a test and a store.
-inline void statement_boundary(int next_statement) {
-  if (the_statements.pending_error != 0) report_pending_error();
-  the_statements.current_statement = next_statement;
-}
-
 // The error report of `error_number` as report_error throws it: a pending numeric error
 // wins over it and is no longer pending. It names the statement running and the record
 // being converted.

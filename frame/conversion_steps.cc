@@ -1,6 +1,7 @@
 // The statements both conversion runs take alike, numbered as in each of them.
 #include "frame/conversion_steps.h"
 
+#include "errors/statement_counter.h"
 #include "frame/frame.h"
 #include "run/run_progress.h"
 #include "screen/line_input.h"

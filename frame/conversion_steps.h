@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "errors/failures.h"
+#include "errors/statement_counter.h"
 #include "frame/converter_description.h"
 #include "records/field_layout.h"
 #include "records/record_file.h"

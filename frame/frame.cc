@@ -9,6 +9,7 @@
 
 #include "errors/error_numbers.h"
 #include "errors/failures.h"
+#include "errors/statement_counter.h"
 #include "platform/file_io.h"
 #include "records/record_file.h"
 #include "run/break_key.h"

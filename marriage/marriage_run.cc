@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "errors/failures.h"
+#include "errors/statement_counter.h"
 #include "frame/conversion_steps.h"
 #include "marriage/marriage_description.h"
 #include "marriage/marriage_record.h"

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "errors/failures.h"
+#include "errors/statement_counter.h"
 #include "person/person_record.h"
 #include "records/field_stores.h"
 #include "values/constant_list.h"

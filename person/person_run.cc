@@ -4,6 +4,7 @@
 #include "person/person_run.h"
 
 #include "errors/failures.h"
+#include "errors/statement_counter.h"
 #include "frame/conversion_steps.h"
 #include "person/person_description.h"
 #include "person/person_record.h"

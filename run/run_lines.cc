@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "errors/error_numbers.h"
+#include "errors/statement_counter.h"
 
 namespace {
 

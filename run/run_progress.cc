@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "errors/statement_counter.h"
+
 void reset_run_progress() {
   the_run_progress = RunProgress{};
   the_current_record = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "errors/failures.h"
+#include "errors/statement_counter.h"
 
 using ProgressClock = std::chrono::steady_clock;
 

@@ -11,6 +11,7 @@
 
 #include "errors/error_numbers.h"
 #include "errors/failures.h"
+#include "errors/statement_counter.h"
 
 namespace {
 

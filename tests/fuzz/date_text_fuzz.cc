@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "errors/statement_counter.h"
 #include "fuzz_frame.h"
 #include "values/date_text.h"
 #include "values/number_text.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "errors/statement_counter.h"
 #include "fuzz_frame.h"
 #include "values/number_text.h"
 #include "values/text.h"

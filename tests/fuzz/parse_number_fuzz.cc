@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "errors/statement_counter.h"
 #include "fuzz_frame.h"
 #include "values/text.h"
 #include "values/value_encodings.h"

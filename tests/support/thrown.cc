@@ -2,6 +2,7 @@
 #include "support/thrown.h"
 
 #include "errors/failures.h"
+#include "errors/statement_counter.h"
 #include "records/record_file.h"
 #include "support/in_child.h"
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "errors/failures.h"
+#include "errors/statement_counter.h"
 #include "records/record_file.h"
 #include "run/break_key.h"
 #include "screen/line_input.h"

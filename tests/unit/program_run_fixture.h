@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "errors/failures.h"
+#include "errors/statement_counter.h"
 #include "records/field_layout.h"
 #include "records/record_file.h"
 #include "screen/screen.h"

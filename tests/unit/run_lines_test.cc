@@ -11,6 +11,7 @@
 
 #include "errors/error_numbers.h"
 #include "errors/failures.h"
+#include "errors/statement_counter.h"
 #include "platform/file_fault_seam.h"
 #include "records/record_file.h"
 #include "run/run_progress.h"
@@ -50,7 +51,8 @@ TEST(RunLines, AnErrorIsExplainedWithWhatFailedWhereItWasRaised) {
        "No such file or directory"},
       {"a source that must exist",
        [] { open_record_file("persfile", "R", 1, 256, FileAccess::READ_ONLY); },
-       "program: error 53 (file not found) at 0: cannot open PERSFILE: No such file or directory"},
+       "program: error 53 (file not found) at 0: cannot open PERSFILE: No such file or "
+       "directory"},
       {"a full disk",
        [] {
          arm_file_fault({.call = FileCall::WRITE, .nth = 1, .system_error = ENOSPC});

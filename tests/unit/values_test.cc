@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "errors/failures.h"
+#include "errors/statement_counter.h"
 #include "support/bytes.h"
 #include "support/thrown.h"
 #include "values/value_encodings.h"
