@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "errors/failures.h"
 #include "terminal/standard_error.h"
+#include "values/plain_text.h"
 
 #ifndef CONVERT_VERSION
 #define CONVERT_VERSION "unknown"
@@ -22,8 +22,6 @@ namespace {
 
 constexpr std::string_view HELP_OPTION = "--help";
 constexpr std::string_view VERSION_OPTION = "--version";
-
-constexpr std::size_t HELP_WIDTH = 79;
 
 // What the help says of the count question, the same for every program.
 constexpr std::string_view COUNT_HELP =
@@ -112,35 +110,6 @@ int refuse_argument(std::string_view argument) {
 }
 
 }  // namespace
-
-std::string wrapped(std::string_view text, std::size_t indent) {
-  std::string lines;
-  std::string line(text);
-  while (line.size() > HELP_WIDTH) {
-    std::size_t blank = line.rfind(' ', HELP_WIDTH);
-    if (blank == std::string::npos || blank == 0 || blank < indent) break;
-    lines += line.substr(0, blank) + "\n";
-    line = std::string(indent, ' ') + line.substr(blank + 1);
-  }
-  return lines + line + "\n";
-}
-
-std::string joined(std::span<const std::string> items, std::string_view last) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += i + 1 == items.size() ? last : ", ";
-    text += items[i];
-  }
-  return text;
-}
-
-std::string upper_case(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 std::string version_text(const char* name) {
   return std::string(name) + " " + CONVERT_VERSION + "\n";

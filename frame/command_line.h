@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,17 +15,10 @@
 std::optional<int> handle_command_line(int argc, char** argv, const ConverterDescription& program);
 
 // The pieces of it that a program with options of its own shares with the others: the
-// argument that ends the options, the lines of a help, the version line ("show_records 1.0.0")
+// argument that ends the options, the version line ("show_records 1.0.0")
 // and the printing of help or version (status 0; or, when standard output cannot take it
 // whole, one line "NAME: cannot write to standard output (REASON)" on standard error and
 // status 1).
 constexpr std::string_view END_OF_OPTIONS = "--";
-// `text` as lines of a help, broken at blanks to fit an 80-column terminal; the lines
-// after the first start with `indent` blanks. Each line ends with "\n".
-std::string wrapped(std::string_view text, std::size_t indent = 0);
-// "a, b or c" with `last` " or ": the items parted by commas, `last` before the last one.
-std::string joined(std::span<const std::string> items, std::string_view last);
-// `text` with the letters a to z in capitals.
-std::string upper_case(std::string_view text);
 std::string version_text(const char* name);
 int print_to_stdout(std::string_view text);

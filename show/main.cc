@@ -11,6 +11,7 @@
 #include "show/show_options.h"
 #include "show/show_run.h"
 #include "terminal/standard_error.h"
+#include "values/plain_text.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "frame/command_line.h"
 #include "frame/converter_list.h"
 #include "show/value_text.h"
+#include "values/plain_text.h"
 
 namespace {
 

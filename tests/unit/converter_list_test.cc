@@ -9,11 +9,11 @@
 
 #include <string>
 
-#include "frame/command_line.h"
 #include "show/shown_layout.h"
 #include "support/process_run.h"
 #include "support/temp_dir.h"
 #include "tools/make_sample_files/sample_files.h"
+#include "values/plain_text.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/command_line.h"
 #include "frame/converter_list.h"
 #include "terminal/standard_error.h"
 #include "tools/make_sample_files/sample_records.h"
+#include "values/plain_text.h"
 
 namespace {
 
