@@ -289,7 +289,7 @@ TEST_P(ProgramTerminal, ProgressOnStandardErrorWhileTheScreenGoesToAPipe) {
   EXPECT_EQ(screen.find("records"), std::string::npos) << screen;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, ProgramTerminal, testing::ValuesIn(PROGRAMS),
+INSTANTIATE_TEST_SUITE_P(EveryConverter, ProgramTerminal, testing::ValuesIn(PROGRAMS),
                          [](const testing::TestParamInfo<Program>& program) {
                            return std::string(program.param.name);
                          });
