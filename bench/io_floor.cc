@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
     ask_size = ask_size || std::strcmp(argv[i], "--size") == 0;
     sync = sync || std::strcmp(argv[i], "--sync") == 0;
   }
-  int source = open_file(argv[1], FileAccess::READ_ONLY).handle;
-  int target = open_file(argv[2], FileAccess::READ_WRITE).handle;
+  int source = open_path(argv[1], FileAccess::READ_ONLY).handle;
+  int target = open_path(argv[2], FileAccess::READ_WRITE).handle;
   if (source < 0 || target < 0) return 1;
   auto buffer = std::make_unique<char[]>(source_length);
   std::uint64_t size = 0;

@@ -90,7 +90,7 @@ int make_blocking(int handle) {
 
 }  // namespace
 
-OpenedFile open_file(const std::string& path, FileAccess access) {
+OpenedFile open_path(const std::string& path, FileAccess access) {
   OpenedFile opened;
   // O_NOCTTY: a terminal behind the name must not become the program's controlling
   // terminal. O_NONBLOCK only for the open of a file that is read: opening a FIFO to read

@@ -63,10 +63,11 @@ struct OpenedFile {
   bool regular = false;
 };
 
-// A missing file that must exist is FILE_NOT_FOUND when its directory is there; a
+// Opens the file system's file `path` (a record file opens its name through it). A
+// missing file that must exist is FILE_NOT_FOUND when its directory is there; a
 // directory opened to be read is refused as ACCESS_DENIED, as it is when opened to be
 // written.
-OpenedFile open_file(const std::string& path, FileAccess access);
+OpenedFile open_path(const std::string& path, FileAccess access);
 
 enum class FileLock {
   TAKEN,

@@ -88,7 +88,8 @@ RecordFile* find_file(int file_number) {
   report_file_error(error_for_file_fault(status.fault), operation, name, status.system_error);
 }
 
-RecordFile& open_file(int file_number) {
+// The record file open under `file_number`; error 52 when none is.
+RecordFile& opened_record_file(int file_number) {
   RecordFile* file = find_file(file_number);
   if (file == nullptr) report_error(ERROR_FILE_NOT_OPEN);
   return *file;
@@ -244,7 +245,7 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
   file->record_buffer = std::make_unique<char[]>(static_cast<std::size_t>(record_length));
   file->covered_bytes = std::make_unique<char[]>(static_cast<std::size_t>(record_length));
   file->name = match_name_case(path);
-  OpenedFile opened = open_file(file->name, access);
+  OpenedFile opened = open_path(file->name, access);
   file->handle = opened.handle;
   file->identity = opened.identity;
   file->created = opened.created;
@@ -278,7 +279,7 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
 }
 
 void begin_field_map(int file_number) {
-  RecordFile& file = open_file(file_number);
+  RecordFile& file = opened_record_file(file_number);
   file.field_map.field_cursor = 0;
   file_table.mapping = &file;
 }
@@ -337,7 +338,7 @@ void write_record(int file_number, double record_number) {
 }
 
 void read_record(int file_number, std::int32_t record_number) {
-  RecordFile& file = open_file(file_number);
+  RecordFile& file = opened_record_file(file_number);
   std::uint64_t position = record_position(file, record_number, FileOperation::READ);
   auto length = static_cast<std::size_t>(file.record_length);
   FileOutcome outcome = read_file_at(file.handle, file.record_buffer.get(), length, position);
@@ -352,7 +353,7 @@ void read_record(int file_number, std::int32_t record_number) {
 }
 
 void write_record(int file_number, std::int32_t record_number) {
-  RecordFile& file = open_file(file_number);
+  RecordFile& file = opened_record_file(file_number);
   std::uint64_t position = record_position(file, record_number, FileOperation::WRITE);
   auto length = static_cast<std::size_t>(file.record_length);
   std::size_t covered = keep_covered_bytes(file, position, length);
@@ -388,7 +389,7 @@ void assign_field_left(MappedField& field, TextView value) {
 }
 
 std::int64_t file_length(int file_number) {
-  RecordFile& file = open_file(file_number);
+  RecordFile& file = opened_record_file(file_number);
   if (!file.length_is_kept) {
     FileStatus status = file_size(file.handle, file.known_size);
     if (status.failed()) report_file_failure(FileOperation::MEASURE, file.name, status);
@@ -396,7 +397,7 @@ std::int64_t file_length(int file_number) {
   return static_cast<std::int64_t>(file.known_size);
 }
 
-std::string record_file_name(int file_number) { return open_file(file_number).name; }
+std::string record_file_name(int file_number) { return opened_record_file(file_number).name; }
 
 void close_record_file(int file_number) {
   auto& files = file_table.files;

@@ -52,7 +52,7 @@ std::uint64_t records_left(const RecordSource& source) {
 RecordSource open_record_source(const std::string& path, std::size_t record_length) {
   RecordSource source;
   source.record_length = record_length;
-  OpenedFile opened = open_file(match_name_case(path), FileAccess::READ_ONLY);
+  OpenedFile opened = open_path(match_name_case(path), FileAccess::READ_ONLY);
   if (opened.status.failed()) {
     source.error = reason_of(opened.status);
     source.at_end = true;
