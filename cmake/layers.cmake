@@ -7,6 +7,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/converters.cmake)
 set(CONVERT_LAYERS
   "show tools"
+  "converters"
   "${CONVERT_CONVERTER_LAYER}"
   "frame"
   "terminal"

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "converters/converter_list.h"
 #include "errors/failures.h"
 #include "frame/command_line.h"
-#include "frame/converter_list.h"
 #include "show/show_options.h"
 #include "show/show_run.h"
 #include "terminal/standard_error.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "frame/converter_list.h"
+#include "converters/converter_list.h"
 #include "show/value_text.h"
 #include "values/plain_text.h"
 

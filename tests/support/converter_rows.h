@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/converter_list.h"
+#include "converters/converter_list.h"
 
 // The names of the listed converters that no row of `rows` describes.
 template <typename Row, std::size_t N>

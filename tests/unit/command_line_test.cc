@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/converter_list.h"
+#include "converters/converter_list.h"
 #include "support/process_run.h"
 #include "support/temp_dir.h"
 #include "terminal/standard_error.h"

@@ -3,7 +3,7 @@
 // show_records by their names and by its files' names and given in show_records' manual
 // page, and its old file named by an option of make_sample_files. (command_line_test runs
 // each one's --help and --version.)
-#include "frame/converter_list.h"
+#include "converters/converter_list.h"
 
 #include <gtest/gtest.h>
 

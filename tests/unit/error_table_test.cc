@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "converters/converter_list.h"
 #include "errors/error_numbers.h"
-#include "frame/converter_list.h"
 
 namespace {
 

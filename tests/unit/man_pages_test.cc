@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/converter_list.h"
+#include "converters/converter_list.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/converter_list.h"
+#include "converters/converter_list.h"
 #include "program_run_fixture.h"
 #include "support/process_run.h"
 #include "support/temp_dir.h"

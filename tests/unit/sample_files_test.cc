@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/converter_list.h"
+#include "converters/converter_list.h"
 #include "support/temp_dir.h"
 #include "tools/make_sample_files/old_single_encode.h"
 #include "tools/make_sample_files/sample_random.h"

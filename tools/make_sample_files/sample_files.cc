@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/converter_list.h"
+#include "converters/converter_list.h"
 #include "terminal/standard_error.h"
 #include "tools/make_sample_files/sample_records.h"
 #include "values/plain_text.h"

@@ -1,7 +1,7 @@
 // The converters of the list converters.list, in its order, for the programs that know
 // them all (show_records, make_sample_files) and for the tests. Each row CONVERTER(folder)
-// stands for the description folder_description() that its folder defines; only what
-// lies above the converters' folders calls listed_converters(), and it links them all.
+// stands for the description folder_description() that its folder defines. The folder
+// lies above the converters' layer: what includes it links them all.
 #pragma once
 
 #include <span>
