@@ -10,7 +10,8 @@ enum ExitStatus : int {
   EXIT_STATUS_NORMAL = 0,
   EXIT_STATUS_FAILED = 1,         // an error report or a start-up refusal
   EXIT_STATUS_USAGE = 2,          // a command-line argument the programs do not know
-  EXIT_STATUS_INTERRUPTED = 130,  // Ctrl-C, or the keys ended before the dialog did
+  EXIT_STATUS_HANG_UP = 129,      // SIGHUP, or the terminal the keys came from closed
+  EXIT_STATUS_INTERRUPTED = 130,  // Ctrl-C, or the piped keys ended before the dialog did
 };
 
 // A run that a signal breaks off ends with 128 and the signal's number, as a shell
@@ -58,10 +59,14 @@ struct RunError {
 };
 
 // The end of the program without an error, thrown by end_program and by a honoured break.
+// Why no more keys can come, when that broke a run off: the piped input ended, or the
+// terminal the keys came from was closed (a hang-up, whether a SIGHUP came or not).
+enum class KeysEnded : std::uint8_t { NO, INPUT_ENDED, TERMINAL_CLOSED };
+
 struct ProgramEnd {
-  int exit_status;           // EXIT_STATUS_NORMAL when the program ended itself, else broken off
-  bool input_ended = false;  // broken off because the keys ended
-  int input_error = 0;       // the errno of keys that could not be read; 0 when they could
+  int exit_status;  // EXIT_STATUS_NORMAL when the program ended itself, else broken off
+  KeysEnded keys_ended = KeysEnded::NO;
+  int input_error = 0;                // the errno of keys that could not be read; 0 when they could
   const char* signal_name = nullptr;  // broken off by this signal, not one of the break keys
 };
 

@@ -97,8 +97,8 @@ std::string help_text(const ConverterDescription& program) {
   text += "pgm-ctr: P\"), a start-up refusal, a final screen that could not be written\n";
   text += "or a standard input that could not be read;\n";
   text += "2 for an unknown argument; 130 when the run was broken off with Ctrl-C or the\n";
-  text += "input ended early; 129, 131 and 143 after a hang-up, Ctrl-\\ and a terminate\n";
-  text += "signal.\n";
+  text += "piped input ended early; 129, 131 and 143 after a hang-up (also the terminal\n";
+  text += "closed at a prompt), Ctrl-\\ and a terminate signal.\n";
   text += "\nThe manual page " + name + "(1) describes the dialog, the files,\n";
   text += "the record layouts, the error numbers and the lines on standard error.\n";
   return text;

@@ -31,10 +31,10 @@ constexpr std::size_t ERRORS_KEPT = 4;
 // How a run ended: its exit status and the errors shown on the screen, in their order.
 struct RunEnding {
   int exit_status = EXIT_STATUS_NORMAL;
-  bool broken_off = false;            // by the break key, a signal or the end of the keys
-  bool keys_ended = false;            // broken off because the keys ended
-  int input_error = 0;                // the errno of keys that could not be read
-  const char* signal_name = nullptr;  // broken off by a signal other than the break keys
+  bool broken_off = false;               // by the break key, a signal or the end of the keys
+  KeysEnded keys_ended = KeysEnded::NO;  // broken off because the keys ended
+  int input_error = 0;                   // the errno of keys that could not be read
+  const char* signal_name = nullptr;     // broken off by a signal other than the break keys
   std::array<RunError, ERRORS_KEPT> errors{};
   std::size_t error_count = 0;
 
@@ -64,7 +64,7 @@ void run_to_its_end(const std::function<void()>& run, RunEnding& ending) {
   } catch (const ProgramEnd& end) {
     ending.exit_status = end.exit_status;
     ending.broken_off = end.exit_status != EXIT_STATUS_NORMAL;
-    ending.keys_ended = end.input_ended;
+    ending.keys_ended = end.keys_ended;
     ending.input_error = end.input_error;
     ending.signal_name = end.signal_name;
   } catch (...) {

@@ -39,6 +39,12 @@ void break_off(int exit_status, const char* signal_name) {
   throw ProgramEnd{.exit_status = exit_status, .signal_name = signal_name};
 }
 
-void keys_ended() { throw ProgramEnd{EXIT_STATUS_INTERRUPTED, true}; }
+void keys_ended(KeysEnded why) {
+  int exit_status =
+      why == KeysEnded::TERMINAL_CLOSED ? EXIT_STATUS_HANG_UP : EXIT_STATUS_INTERRUPTED;
+  throw ProgramEnd{exit_status, why};
+}
 
-void keys_unreadable(int system_error) { throw ProgramEnd{EXIT_STATUS_FAILED, true, system_error}; }
+void keys_unreadable(int system_error) {
+  throw ProgramEnd{EXIT_STATUS_FAILED, KeysEnded::INPUT_ENDED, system_error};
+}

@@ -23,9 +23,9 @@ void check_break();
 [[noreturn]] void break_off(int exit_status = EXIT_STATUS_INTERRUPTED,
                             const char* signal_name = nullptr);
 
-// Ends the run as broken off because no more keys can come (a pipe at its end, a closed
-// terminal).
-[[noreturn]] void keys_ended();
+// Ends the run as broken off because no more keys can come: the piped input is at its end
+// (status 130), or the terminal was closed (a hang-up, status 129).
+[[noreturn]] void keys_ended(KeysEnded why);
 
 // Ends the run as failed because the keys cannot be read at all (standard input is a
 // directory, a read error), with the system's errno: not a break, and no numbered error.

@@ -131,14 +131,21 @@ std::string error_explanation(const RunError& error) {
   return out;
 }
 
-std::string break_explanation(const RunProgress& progress, bool keys_ended,
+std::string break_explanation(const RunProgress& progress, KeysEnded keys_ended,
                               std::string_view signal_name) {
   const std::string ended =
       signal_name.empty() ? "broken off " : "ended by " + std::string(signal_name) + " ";
   std::int64_t record = current_record();
   if (record == 0) {
-    return keys_ended ? "the input ended at a prompt; nothing was converted"
-                      : ended + "before any record was converted";
+    switch (keys_ended) {
+      case KeysEnded::INPUT_ENDED:
+        return "the input ended at a prompt; nothing was converted";
+      case KeysEnded::TERMINAL_CLOSED:
+        return "the terminal was closed at a prompt; nothing was converted";
+      case KeysEnded::NO:
+        break;
+    }
+    return ended + "before any record was converted";
   }
   std::string out = ended + "in record " + std::to_string(record) + "; ";
   if (progress.records_done == 0) return out + "nothing was converted";

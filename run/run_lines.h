@@ -15,10 +15,11 @@
 std::string error_explanation(const RunError& error);
 
 // Where a break stopped, in the record being converted, and what the target holds then:
-// "broken off in record 5000; records 1 to 4999 are in NEWDATA.PER". `keys_ended` when the
-// run ended because its keys did. `signal_name` names the signal that ended the run when
-// it was not one of the break keys: "ended by SIGUSR1 in record 5000; ...".
-std::string break_explanation(const RunProgress& progress, bool keys_ended,
+// "broken off in record 5000; records 1 to 4999 are in NEWDATA.PER". `keys_ended` says why,
+// when the run ended because its keys did: the input ended, or the terminal was closed.
+// `signal_name` names the signal that ended the run when it was not one of the break keys: "ended
+// by SIGUSR1 in record 5000; ...".
+std::string break_explanation(const RunProgress& progress, KeysEnded keys_ended,
                               std::string_view signal_name = {});
 
 // Keys that could not be read, which ends a run before its first record: "cannot read

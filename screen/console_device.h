@@ -26,10 +26,11 @@ constexpr std::uint8_t KEY_CODE_NOT_UTF8 = 250;
 constexpr std::uint8_t KEY_CODE_NOT_IN_CODE_PAGE = 251;
 
 enum class KeyWait {
-  KEY,           // a key was delivered
-  INTERRUPTED,   // a signal arrived: the caller checks for a break and waits again
-  END_OF_INPUT,  // the keys ended (end of a pipe, a closed terminal): treated as a break
-  UNREADABLE,    // the keys cannot be read (standard input a directory, a read error)
+  KEY,              // a key was delivered
+  INTERRUPTED,      // a signal arrived: the caller checks for a break and waits again
+  END_OF_INPUT,     // the piped keys ended: treated as a break
+  TERMINAL_CLOSED,  // the terminal the keys come from was closed: treated as a hang-up
+  UNREADABLE,       // the keys cannot be read (standard input a directory, a read error)
 };
 
 // Why a console cannot be taken over: one line without the program's name, which the

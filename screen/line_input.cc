@@ -66,7 +66,9 @@ KeyPress read_key() {
         break;
       case KeyWait::END_OF_INPUT:
         // No more keys can come: the run ends as if the break key had been pressed.
-        keys_ended();
+        keys_ended(KeysEnded::INPUT_ENDED);
+      case KeyWait::TERMINAL_CLOSED:
+        keys_ended(KeysEnded::TERMINAL_CLOSED);
       case KeyWait::UNREADABLE:
         keys_unreadable(console_device().unreadable_reason());
     }

@@ -67,6 +67,7 @@ struct PosixConsole : ConsoleDevice {
   bool on_the_clock = false;  // frames or the progress line are drawn as time passes
   KeyDecoder decoder;
   bool input_ended = false;
+  bool terminal_closed = false;       // the keys ended because their terminal was closed
   int input_error = 0;                // the errno of a pipe or file that could not be read
   bool holds_standard_error = false;  // the progress line on it when the screen is not drawn
 
@@ -262,10 +263,14 @@ void handle_signal_events(PosixConsole& console, const TextScreen& screen) {
 }
 
 // A lone Escape at the very end is still a key. The last line of a pipe counts as typed
-// even without its line end; a terminal that closed leaves a half-typed line unsent.
+// even without its line end; a terminal that closed leaves a half-typed line unsent. The
+// keys of a terminal in the program's modes end only when it is closed (Ctrl-D is a key):
+// a hang-up, also where no SIGHUP reaches the program (it is not the session's leader, or
+// the hang-up signal is ignored).
 void end_of_input(PosixConsole& console) {
   if (console.keys_from_terminal) {
     decode_time_passed(console.decoder);
+    console.terminal_closed = true;
   } else {
     decode_end_of_input(console.decoder);
   }
@@ -348,7 +353,10 @@ KeyWait PosixConsole::wait_key(const TextScreen& screen, KeyPress& key) {
   while (true) {
     if (break_pending()) return KeyWait::INTERRUPTED;
     if (take_key(decoder, key)) return KeyWait::KEY;
-    if (input_ended) return input_error != 0 ? KeyWait::UNREADABLE : KeyWait::END_OF_INPUT;
+    if (input_ended) {
+      if (input_error != 0) return KeyWait::UNREADABLE;
+      return terminal_closed ? KeyWait::TERMINAL_CLOSED : KeyWait::END_OF_INPUT;
+    }
     pollfd fds[3] = {{signal_wake_fd(), POLLIN, 0}, {KEY_FD, POLLIN, 0}, {-1, POLLOUT, 0}};
     if (!unsent.empty() && !screen_out.gone) fds[2].fd = screen_out.fd;
     // Only a terminal can be timed: a pipe answers a lone Escape with more bytes or its end.

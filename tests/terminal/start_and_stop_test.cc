@@ -195,6 +195,37 @@ TEST(StartAndStop, SignalsIgnoredAtTheStartStayIgnored) {
   expect_modes_restored(*session);
 }
 
+// A terminal closed at a prompt is a hang-up even where no SIGHUP reaches the program:
+// it was started by a shell (only the session's leader gets the signal) or with the
+// hang-up signal ignored (nohup). The shell outlives the hang-up to keep the status.
+TEST(StartAndStop, ATerminalClosedAtAPromptIsAHangUpWithoutItsSignal) {
+  struct Case {
+    const char* name;
+    const char* start;  // what starts the program under the shell that ignores SIGHUP
+  } cases[] = {
+      {"hang-up signal ignored", ""},
+      {"not the session's leader", "env --default-signal=HUP "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file_bytes("persfile", "");
+    PtySessionPtr session =
+        start_shell(dir, std::string("trap '' HUP; ") + c.start + "'" + PERSON_CONVERT_PATH +
+                             "' 2>err.txt; echo $? >status.txt");
+    ASSERT_TRUE(pty_wait_for(*session, at_prompt)) << pty_screen_text(*session);
+    pty_send(*session, "NEW");
+    ASSERT_TRUE(pty_wait_for_text(*session, 10, "NAME : NEW"));
+    pty_hang_up(*session);
+    EXPECT_EQ(pty_wait_exit(*session), 0);
+    EXPECT_EQ(file_bytes("status.txt"), "129\n");
+    EXPECT_EQ(file_bytes("err.txt"),
+              "person_convert: the terminal was closed at a prompt; nothing was converted\n");
+    EXPECT_EQ(directory_entries("."),
+              (std::vector<std::string>{"err.txt", "persfile", "status.txt"}));
+  }
+}
+
 // Alt and a letter arrive as Escape and the letter in one burst: one key without a
 // character (a blank cell), not Escape erasing the line and then the letter.
 TEST(StartAndStop, AltAndALetterIsOneKeyWithoutACharacter) {
