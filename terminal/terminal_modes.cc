@@ -1,7 +1,9 @@
 // Terminal modes and their restore, also from atexit and fatal-signal handlers.
 #include "terminal/terminal_modes.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "terminal/terminal_output.h"
 
@@ -19,6 +22,9 @@ int modes_fd = -1;
 volatile sig_atomic_t modes_saved = 0;
 int reset_fd = -1;
 bool at_exit_registered = false;
+
+// How long the last resort's reset waits for a terminal that does not take it at once.
+constexpr long long RESET_WAIT_MS = 1000;
 
 // Until the screen's own reset is prepared: default colours, the cursor shown, a new line.
 constexpr char PLAIN_RESET[] = "\x1b[0m\x1b[?25h\r\n";
@@ -41,11 +47,45 @@ bool fatal_armed = false;
 constexpr std::size_t ALTERNATE_STACK_BYTES = 64 * 1024;
 alignas(16) char alternate_stack[ALTERNATE_STACK_BYTES];
 
-// Only async-signal-safe calls: it also runs inside a fatal-signal handler. The reset never
-// waits for a terminal that does not read.
+// The milliseconds of the monotonic clock; clock_gettime may be called in a handler.
+long long now_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Writes `length` bytes to `fd`, which is non-blocking. What the terminal does not take at
+// once waits for it within RESET_WAIT_MS, and a terminal held with Ctrl-S is let go for it
+// first, as the normal end lets it go: a crash, even one that comes while the end waits for
+// a held terminal, leaves its colours and cursor given back.
+void write_reset(int fd, const char* bytes, std::size_t length) {
+  const long long deadline = now_ms() + RESET_WAIT_MS;
+  bool let_go = false;
+  std::size_t sent = 0;
+  while (sent < length) {
+    ssize_t put = write(fd, bytes + sent, length - sent);
+    if (put > 0) {
+      sent += static_cast<std::size_t>(put);
+      continue;
+    }
+    if (put < 0 && errno != EAGAIN && errno != EINTR) return;
+    if (!let_go) {
+      let_go = true;
+      let_go_of_held_terminal_fd(fd);
+      continue;
+    }
+    const long long left = deadline - now_ms();
+    if (left <= 0) return;
+    pollfd ready{fd, POLLOUT, 0};
+    poll(&ready, 1, static_cast<int>(left));
+  }
+}
+
+// Only async-signal-safe calls: it also runs inside a fatal-signal handler. The reset waits
+// only within a bound for a terminal that does not read.
 void last_resort() {
+  const int saved_errno = errno;
   restore_shared_output_flags();
-  if (modes_saved == 0 && reset_fd < 0) return;
   if (modes_saved != 0) tcsetattr(modes_fd, TCSANOW, &found_modes);
   if (reset_fd >= 0) {
     int flags = fcntl(reset_fd, F_GETFL);
@@ -54,14 +94,15 @@ void last_resort() {
     const int in_use = reset_in_use;
     std::atomic_signal_fence(std::memory_order_acquire);
     if (in_use < 0) {
-      (void)!write(reset_fd, PLAIN_RESET, sizeof PLAIN_RESET - 1);
+      write_reset(reset_fd, PLAIN_RESET, sizeof PLAIN_RESET - 1);
     } else {
-      (void)!write(reset_fd, resets[in_use], reset_lengths[in_use]);
+      write_reset(reset_fd, resets[in_use], reset_lengths[in_use]);
     }
     if (change) fcntl(reset_fd, F_SETFL, flags);
   }
   modes_saved = 0;
   reset_fd = -1;
+  errno = saved_errno;
 }
 
 void at_exit() { last_resort(); }

@@ -17,7 +17,8 @@ void forget_terminal_modes();
 
 // Until forget_terminal_modes, an exit or a fatal signal restores the modes and writes
 // the reset last prepared (at first default colours, a shown cursor and a new line) to
-// `output_fd` (-1 for none), without waiting for it.
+// `output_fd` (-1 for none), letting a terminal held with Ctrl-S go for it and waiting
+// for a terminal that does not take it at once only within a bound (a second).
 // A fatal signal of a fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) then
 // takes its course: the process still dies of it.
 void arm_last_resort_restore(int output_fd);

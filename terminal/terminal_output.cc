@@ -104,19 +104,22 @@ bool write_by(TerminalOutput& out, std::string& bytes, TerminalClock::time_point
 }
 
 bool let_go_of_held_terminal(const TerminalOutput& out) {
+  return !out.gone && let_go_of_held_terminal_fd(out.fd);
+}
+
+bool let_go_of_held_terminal_fd(int fd) {
   termios modes{};
-  if (out.gone || tcgetattr(out.fd, &modes) != 0 || (modes.c_iflag & IXON) == 0) return false;
-  // Turning flow control off starts the output that Ctrl-S stopped; turning it on again
-  // leaves the modes as they were. A program in the background may do this too.
+  if (tcgetattr(fd, &modes) != 0 || (modes.c_iflag & IXON) == 0) return false;
+  // Suspending the output and restarting it starts the output that Ctrl-S stopped too, and
+  // leaves the modes as they were. SIGTTOU blocked: a program in the background may do
+  // this as well, without being stopped for it.
   sigset_t no_stop;
   sigset_t before;
   sigemptyset(&no_stop);
   sigaddset(&no_stop, SIGTTOU);
   sigprocmask(SIG_BLOCK, &no_stop, &before);
-  termios without_flow_control = modes;
-  without_flow_control.c_iflag &= ~static_cast<tcflag_t>(IXON);
-  tcsetattr(out.fd, TCSANOW, &without_flow_control);
-  tcsetattr(out.fd, TCSANOW, &modes);
+  tcflow(fd, TCOOFF);
+  tcflow(fd, TCOON);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   return true;
 }

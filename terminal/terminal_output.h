@@ -38,6 +38,8 @@ bool write_by(TerminalOutput& out, std::string& bytes, TerminalClock::time_point
 // must still write reaches it; its modes stay as they are. False when it has no flow
 // control on.
 bool let_go_of_held_terminal(const TerminalOutput& out);
+// The same for the terminal behind `fd`; async-signal-safe, for the last resort of a crash.
+bool let_go_of_held_terminal_fd(int fd);
 
 // Async-signal-safe: puts back the flags of a shared descriptor whose write a fatal signal
 // cut short.

@@ -155,7 +155,7 @@ void expect_shared_descriptor_blocking() {
 // `note_flags` in a shell that notes the flags of the terminal's shared descriptor after
 // it; else the program is the process started, which signals reach.
 PtySessionPtr start_conversion(const TempDir& dir, bool drawn, bool note_flags,
-                               PtyOptions options = {}) {
+                               PtyOptions options = {}, const std::string& before = "") {
   chmod(dir.path.c_str(), 0777);
   write_file_bytes("persfile", "");
   chmod("persfile", 0666);
@@ -169,7 +169,7 @@ PtySessionPtr start_conversion(const TempDir& dir, bool drawn, bool note_flags,
       note_flags ? program + redirections +
                        "; status=$?; grep '^flags' /proc/$$/fdinfo/0 >flags.txt; exit $status"
                  : "exec " + program + redirections;
-  return pty_start({"/bin/sh", "-c", line}, options);
+  return pty_start({"/bin/sh", "-c", before + line}, options);
 }
 
 // The screen shows the record loop under way.
@@ -268,6 +268,37 @@ TEST(StalledTerminalEnd, ABreakOrAStopWhileTheEndWaitsIsNotLost) {
     } else {
       expect_end_lines_in_place_of_progress(*session);
     }
+    EXPECT_TRUE(pty_modes_equal(pty_modes_now(*session), pty_modes_at_start(*session)));
+  }
+}
+
+// A crash while the terminal is held with Ctrl-S, in the record loop or while the end
+// waits for the terminal: the crash lets the held terminal go for its reset, as the end
+// does, and then takes its course. The terminal is left in its own colours with the
+// cursor shown, not in the screen's yellow with the cursor hidden.
+TEST(StalledTerminalEnd, ACrashWhileTheTerminalIsHeldStillGivesItBack) {
+  struct CrashCase {
+    int signal_number;
+    bool while_the_end_waits;
+  };
+  const CrashCase cases[] = {{SIGABRT, false}, {SIGBUS, false}, {SIGTRAP, false}, {SIGABRT, true}};
+  for (const CrashCase& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.signal_number << (c.while_the_end_waits ? " at the end" : " in the loop"));
+    TempDir dir;  // where a core dump would land
+    PtySessionPtr session = start_conversion(dir, true, false, {}, "ulimit -c 0; ");
+    ASSERT_TRUE(loop_shown(*session)) << pty_screen_text(*session);
+    pty_send(*session, CTRL_S);
+    if (c.while_the_end_waits) {
+      ASSERT_TRUE(target_completes_unread(*session, false));
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    pty_signal(*session, c.signal_number);
+    pty_wait_exit_unread(*session, EXIT_TIMEOUT_MS);
+    EXPECT_EQ(pty_killed_by(*session), c.signal_number);
+    pty_send(*session, CTRL_Q);  // what a held terminal would still show
+    pty_wait_exit(*session);     // what reached the terminal, read now
+    expect_terminal_given_back(*session);
     EXPECT_TRUE(pty_modes_equal(pty_modes_now(*session), pty_modes_at_start(*session)));
   }
 }
