@@ -15,6 +15,7 @@
 #include "platform/file_io.h"
 #include "platform/name_matching.h"
 #include "records/file_errors.h"
+#include "records/record_file_entry.h"
 #include "run/run_progress.h"
 #include "values/byte_moves.h"
 #include "values/cp437_glyphs.h"
@@ -41,36 +42,14 @@ constexpr char LOCKED_BY_READER[] = "another run is reading it";
 
 }  // namespace
 
-// The variables bound to a file's buffer, and where the next map_field binds.
-struct FieldMap {
-  int field_cursor = 0;
-  std::vector<MappedField*> bound;  // each variable once, in the order first bound
-};
-
-struct RecordFile {
-  int file_number = 0;
-  int handle = -1;
-  std::string name;       // as it reached the file system, for the explanation of a failure
-  FileIdentity identity;  // the file itself, whichever name it was opened by
-  bool created = false;   // this run made it: its directory is forced to disk with it
-  int record_length = 0;
-  std::unique_ptr<char[]> record_buffer;
-  FieldMap field_map;
-  // The file's length as this run made it: learnt when the file is opened and grown by
-  // its own writes, so that a failed write can be cut back and asking for the length
-  // costs no system call.
-  std::uint64_t known_size = 0;
-  // A device or a FIFO has a length of its own: the system is asked for it each time.
-  bool length_is_kept = false;
-  // The old bytes that the record write under way covers, to put back if it fails.
-  std::unique_ptr<char[]> covered_bytes;
-  bool written = false;  // a record has been written to it since it was opened
-};
-
 struct FileTable {
   std::vector<std::unique_ptr<RecordFile>> files;
   RecordFile* mapping = nullptr;  // the file of the last begin_field_map
 };
+
+void report_file_failure(FileOperation operation, std::string_view name, const FileStatus& status) {
+  report_file_error(error_for_file_fault(status.fault), operation, name, status.system_error);
+}
 
 namespace {
 
@@ -83,17 +62,15 @@ RecordFile* find_file(int file_number) {
   return nullptr;
 }
 
-[[noreturn]] void report_file_failure(FileOperation operation, std::string_view name,
-                                      const FileStatus& status) {
-  report_file_error(error_for_file_fault(status.fault), operation, name, status.system_error);
-}
+}  // namespace
 
-// The record file open under `file_number`; error 52 when none is.
 RecordFile& opened_record_file(int file_number) {
   RecordFile* file = find_file(file_number);
   if (file == nullptr) report_error(ERROR_FILE_NOT_OPEN);
   return *file;
 }
+
+namespace {
 
 void unbind(MappedField& field) {
   auto& bound = field.file->field_map.bound;
@@ -156,10 +133,15 @@ std::string file_system_name(TextView name) {
 void close_file_entry(std::vector<std::unique_ptr<RecordFile>>::iterator entry) {
   std::unique_ptr<RecordFile> file = std::move(*entry);
   file_table.files.erase(entry);
+  RecordWriteFailure held = file->batched ? leave_record_batches(*file) : RecordWriteFailure{};
   if (file_table.mapping == file.get()) file_table.mapping = nullptr;
   release_text_storage(FILE_BOOKKEEPING + file->record_length);
-  FileStatus status = file->written ? sync_file(file->handle) : FileStatus{};
-  FileOperation operation = FileOperation::SYNC;
+  FileStatus status = held.status;
+  FileOperation operation = held.operation;
+  if (!status.failed()) {
+    status = file->written ? sync_file(file->handle) : FileStatus{};
+    operation = FileOperation::SYNC;
+  }
   if (!status.failed() && file->created) {
     status = sync_directory_of(file->name);
     operation = FileOperation::SYNC_DIRECTORY;
@@ -181,14 +163,13 @@ void close_file_entry(std::vector<std::unique_ptr<RecordFile>>::iterator entry) 
 
 // Keeps the bytes of the file that a write of `length` bytes at `position` covers and
 // returns how many there are: none for a write at or past the end of the file.
-std::size_t keep_covered_bytes(RecordFile& file, std::uint64_t position, std::size_t length) {
-  if (position >= file.known_size) return 0;
+FileOutcome keep_covered_bytes(RecordFile& file, std::uint64_t position, std::size_t length) {
+  if (position >= file.known_size) return FileOutcome{};
   auto held = static_cast<std::size_t>(std::min<std::uint64_t>(length, file.known_size - position));
   FileOutcome kept = read_file_at(file.handle, file.covered_bytes.get(), held, position);
-  if (kept.status.failed()) report_file_failure(FileOperation::READ, file.name, kept.status);
   // A read stops short only at the end of the file: it ends there now.
-  if (kept.bytes < held) file.known_size = position + kept.bytes;
-  return kept.bytes;
+  if (!kept.status.failed() && kept.bytes < held) file.known_size = position + kept.bytes;
+  return kept;
 }
 
 // A variable no longer bound keeps its length, as the slice it was.
@@ -337,9 +318,7 @@ void write_record(int file_number, double record_number) {
   write_record(file_number, whole_record_number(record_number));
 }
 
-void read_record(int file_number, std::int32_t record_number) {
-  RecordFile& file = opened_record_file(file_number);
-  std::uint64_t position = record_position(file, record_number, FileOperation::READ);
+std::size_t read_record_at(RecordFile& file, std::uint64_t position) {
   auto length = static_cast<std::size_t>(file.record_length);
   FileOutcome outcome = read_file_at(file.handle, file.record_buffer.get(), length, position);
   if (outcome.status.failed()) report_file_failure(FileOperation::READ, file.name, outcome.status);
@@ -350,18 +329,19 @@ void read_record(int file_number, std::int32_t record_number) {
     note_read_past_end(file.name, static_cast<std::int64_t>(position / length) + 1,
                        static_cast<std::int64_t>(outcome.bytes));
   }
+  return outcome.bytes;
 }
 
-void write_record(int file_number, std::int32_t record_number) {
-  RecordFile& file = opened_record_file(file_number);
-  std::uint64_t position = record_position(file, record_number, FileOperation::WRITE);
+RecordWriteFailure write_record_at(RecordFile& file, const char* bytes, std::uint64_t position) {
   auto length = static_cast<std::size_t>(file.record_length);
-  std::size_t covered = keep_covered_bytes(file, position, length);
+  FileOutcome kept = keep_covered_bytes(file, position, length);
+  if (kept.status.failed()) return {FileOperation::READ, kept.status};
+  std::size_t covered = kept.bytes;
   file.written = true;
-  FileOutcome outcome = write_file_at(file.handle, file.record_buffer.get(), length, position);
+  FileOutcome outcome = write_file_at(file.handle, bytes, length, position);
   if (!outcome.status.failed()) {
     file.known_size = std::max(file.known_size, position + length);
-    return;
+    return {};
   }
   // A failed write leaves the file as it was before it: the old bytes it stored over go
   // back, and what it added past the old end is cut off. Should that fail too, the
@@ -372,7 +352,28 @@ void write_record(int file_number, std::int32_t record_number) {
   if (position + length > file.known_size && cut_file(file.handle, file.known_size).failed()) {
     file_size(file.handle, file.known_size);
   }
-  report_file_failure(FileOperation::WRITE, file.name, outcome.status);
+  return {FileOperation::WRITE, outcome.status};
+}
+
+void read_record(int file_number, std::int32_t record_number) {
+  RecordFile& file = opened_record_file(file_number);
+  std::uint64_t position = record_position(file, record_number, FileOperation::READ);
+  if (file.batched) {
+    read_batched_record(file, position);
+  } else {
+    read_record_at(file, position);
+  }
+}
+
+void write_record(int file_number, std::int32_t record_number) {
+  RecordFile& file = opened_record_file(file_number);
+  std::uint64_t position = record_position(file, record_number, FileOperation::WRITE);
+  if (file.batched) {
+    write_batched_record(file, position);
+    return;
+  }
+  RecordWriteFailure failure = write_record_at(file, file.record_buffer.get(), position);
+  if (failure.failed()) report_file_failure(failure.operation, file.name, failure.status);
 }
 
 void assign_field_left(MappedField& field, TextView value) {

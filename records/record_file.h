@@ -74,6 +74,33 @@ inline void assign_field_fixed(MappedField& field, TextView value) {
   if constexpr (COUNT != 0) move_bytes(field.slice, value.data(), COUNT);
   if constexpr (WIDTH > COUNT) std::memset(field.slice + COUNT, ' ', WIDTH - COUNT);
 }
+// The record loop's batches. For as long as the loop runs, a regular old file (`source`)
+// is read about 64 KiB ahead and the records written to a regular new file (`target`) are
+// held and written about 1 MiB a call; a device or a FIFO keeps one call a record, and so
+// does everything outside the loop. Each old record read while a batch gathers is kept
+// too, so that the loop can take the batch's turns again after a failed flush. Whatever
+// ends the loop flushes first.
+void begin_record_batches(int source, int target);
+// Whether records are held, and whether the batch can take no more: the loop flushes.
+bool record_batch_held();
+bool record_batch_full();
+// Writes the held records. Returns 0 when they are all on disk; otherwise the number of
+// the record whose write failed, the target left exactly as one write a record leaves it
+// when that record's write fails (the records before it whole, the old bytes under it put
+// back or the file cut back where it starts, nothing written after it). The failure is
+// kept for replay_record_batch.
+std::int32_t flush_record_batch();
+// After a failed flush: the loop takes the batch's turns again from its start. The reads
+// give the kept old records, the length is the target's at the batch's start grown by the
+// turns' writes, which are only counted, and the write of the record that failed reports
+// its failure (statement and record as the turn has them).
+void replay_record_batch();
+// The loop has ended (after its flush): one call a record again.
+void end_record_batches();
+// One call a record for every record loop from now on, as the record loop made them
+// before it read ahead and wrote in batches: for the tests that compare the two.
+void allow_record_batches(bool allowed);
+
 // The file's length as this run made it: its length when it was opened, grown by the
 // records written since; no system call. A device or a FIFO is asked each time.
 std::int64_t file_length(int file_number);
