@@ -107,17 +107,41 @@ void last_resort() {
 
 void at_exit() { last_resort(); }
 
-// A sent signal (kill, abort) and the traps that would not repeat are raised again with the
-// default action. A fault goes on to whoever had the signal before (the default action, or
-// a sanitizer's report in a checked build): it repeats when this handler returns.
+// A fault of the instruction that raised it, which comes again when the handler returns:
+// every code of SIGSEGV but the asynchronous tag and memory checks (and the kernel's own,
+// a protection fault), of SIGBUS the bad address and the memory error that needs action,
+// every code of SIGFPE and SIGILL. Not a trap, a system call refused, a memory error
+// reported early (BUS_MCEERR_AO), nor a signal sent by anyone (kill, sigqueue, tgkill,
+// abort: a code of 0 or below).
+bool fault_repeats(int signal_number, int code) {
+  if (code <= 0) return false;
+  switch (signal_number) {
+    case SIGSEGV:
+      return code == SI_KERNEL ||
+             (code < SI_KERNEL && code != SEGV_MTEAERR && code != SEGV_ADIDERR);
+    case SIGBUS:
+      return code == BUS_ADRALN || code == BUS_ADRERR || code == BUS_OBJERR ||
+             code == BUS_MCEERR_AR;
+    case SIGFPE:
+    case SIGILL:
+      return code < SI_KERNEL;
+    default:
+      return false;
+  }
+}
+
+// A fault that repeats goes on to whoever had the signal before (the default action, or
+// a sanitizer's report in a checked build): it comes again when this handler returns.
+// Any other crash signal is raised again at once with the default action, so that the
+// run never goes on after the terminal was given back and the program dies of it: there
+// is no fault of an instruction to report.
 void on_fatal(int signal_number, siginfo_t* info, void*) {
   last_resort();
-  const bool sent = info == nullptr || info->si_code <= 0;
-  const bool repeats = !sent && signal_number != SIGTRAP && signal_number != SIGSYS;
+  const bool repeats = info != nullptr && fault_repeats(signal_number, info->si_code);
   for (int i = 0; i < FATAL_COUNT; ++i) {
     if (FATAL_SIGNALS[i] != signal_number) continue;
     struct sigaction action = found_fatal_actions[i];
-    if (sent) {
+    if (!repeats) {
       action = {};
       action.sa_handler = SIG_DFL;
     }

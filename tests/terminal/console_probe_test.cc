@@ -384,6 +384,35 @@ TEST(ConsoleProbe, ACrashSignalGivesTheTerminalBackBelowTheScreenAndStillKills) 
   }
 }
 
+// A crash signal that is no fault to repeat (a memory error reported early, a trap, one
+// that someone sent) is raised again at once once the terminal is given back: the run
+// never goes on on a terminal in its normal modes. Sent by the probe to itself with the
+// code the kernel would give it.
+TEST(ConsoleProbe, ACrashSignalThatWouldNotRepeatIsRaisedAgainAtOnce) {
+  struct Case {
+    int signal_number;
+    int code;
+  };
+  const Case cases[] = {
+      {SIGBUS, BUS_MCEERR_AO}, {SIGTRAP, TRAP_BRKPT}, {SIGSEGV, SI_QUEUE}, {SIGBUS, SI_TKILL}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.signal_number << " with code " << c.code);
+    TempDir dir;  // where a core dump would land
+    PtyOptions options;
+    options.working_directory = dir.path;
+    const std::string line = "ulimit -c 0; exec '" + std::string(CONSOLE_PROBE_PATH) + "' queue " +
+                             std::to_string(c.signal_number) + " " + std::to_string(c.code);
+    PtySessionPtr session = pty_start({"/bin/sh", "-c", line}, options);
+    pty_wait_exit(*session);
+    EXPECT_EQ(pty_killed_by(*session), c.signal_number);
+    EXPECT_EQ(pty_screen_text(*session).find("WENT ON"), std::string::npos)
+        << pty_screen_text(*session);
+    expect_modes_restored(*session);
+    EXPECT_TRUE(pty_cursor_visible(*session));
+    EXPECT_TRUE(pty_pen_in_default_colours(*session));
+  }
+}
+
 }  // namespace
 
 namespace {
