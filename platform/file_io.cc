@@ -88,15 +88,14 @@ int make_blocking(int handle) {
   return 0;
 }
 
-}  // namespace
-
-OpenedFile open_path(const std::string& path, FileAccess access) {
+// A waiting open of a FIFO to be read blocks until a writer opens it, as cat's does.
+OpenedFile open_for(const std::string& path, FileAccess access, bool waiting) {
   OpenedFile opened;
   // O_NOCTTY: a terminal behind the name must not become the program's controlling
-  // terminal. O_NONBLOCK only for the open of a file that is read: opening a FIFO to read
-  // would wait for a writer; it is cleared again below.
-  int flags =
-      O_CLOEXEC | O_NOCTTY | (access == FileAccess::READ_ONLY ? O_RDONLY | O_NONBLOCK : O_RDWR);
+  // terminal. O_NONBLOCK only for the open of a file that is read and not waited for:
+  // opening a FIFO to read would wait for a writer; it is cleared again below.
+  int flags = O_CLOEXEC | O_NOCTTY |
+              (access == FileAccess::READ_ONLY ? O_RDONLY | (waiting ? 0 : O_NONBLOCK) : O_RDWR);
   opened.handle = open_retrying(path, flags);
   if (opened.handle < 0 && errno == ENOENT && access == FileAccess::READ_WRITE) {
     // Created by a second open, so that a new name is known as such.
@@ -119,6 +118,21 @@ OpenedFile open_path(const std::string& path, FileAccess access) {
     opened.status = status_of(error);
   }
   return opened;
+}
+
+}  // namespace
+
+OpenedFile open_path(const std::string& path, FileAccess access) {
+  return open_for(path, access, false);
+}
+
+OpenedFile open_path_waiting(const std::string& path) {
+  return open_for(path, FileAccess::READ_ONLY, true);
+}
+
+bool names_non_directory(const std::string& path) {
+  struct stat facts {};
+  return ::stat(path.c_str(), &facts) == 0 && !S_ISDIR(facts.st_mode);
 }
 
 // An open file description lock (F_OFD_SETLK) on the whole file. It belongs to this open

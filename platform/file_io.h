@@ -69,6 +69,18 @@ struct OpenedFile {
 // written.
 OpenedFile open_path(const std::string& path, FileAccess access);
 
+// Opens a file to be read through as cat reads it: the same as open_path with READ_ONLY,
+// but a FIFO's open waits for its writer, so that its first byte is read and its end is
+// the writer's end.
+OpenedFile open_path_waiting(const std::string& path);
+
+// The handle of standard input, read as any other open file.
+constexpr int STANDARD_INPUT_HANDLE = 0;
+
+// Whether `path` names something there that is not a directory (links followed); asks
+// nothing of the file itself, so a FIFO is not opened.
+bool names_non_directory(const std::string& path);
+
 enum class FileLock {
   TAKEN,
   HELD_BY_WRITER,  // another open of the file holds the lock of a writer

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-// One value as decoded from its field: digits for a number, UTF-8 for a text.
+// One value as decoded from its field: digits for a number, UTF-8 for a text. A number
+// without digits is no value: null in JSON, an empty cell or line elsewhere.
 struct FieldValue {
   bool is_number = false;
   std::string text;

@@ -52,7 +52,7 @@ void append_json_object(std::string& out, std::span<const std::string_view> name
     append_json_string(out, names[i]);
     out += ':';
     if (values[i].is_number) {
-      out += values[i].text;
+      out += values[i].text.empty() ? "null" : values[i].text;
     } else {
       append_json_string(out, values[i].text);
     }

@@ -32,7 +32,7 @@ std::string layout_option_text() {
     new_names.push_back("*" + std::string(program->extension));
   }
   old_names.insert(old_names.end(), new_names.begin(), new_names.end());
-  return wrapped("  --layout L   " + joined(layouts, " or ") + "; known from the names " +
+  return wrapped("  -l, --layout L  " + joined(layouts, " or ") + "; known from the names " +
                      joined(old_names, " and ") + " in any case",
                  15);
 }
@@ -45,25 +45,38 @@ std::string help_text() {
   return "show_records - show the records of an old or new " + joined(records, " or ") +
          " file\n"
          "\n"
-         "Usage: show_records [--layout L] [--format F] [--from N] [--count K]\n"
-         "                    [--summary] FILE\n"
+         "Usage: show_records [OPTION]... FILE...\n"
          "       show_records --help | --version\n"
+         "\n"
+         "Shows the files one after the other; - is standard input (give --layout).\n"
          "\n" +
          layout_option_text() +
-         "  --format F   blocks (the default: one block per record, a line per field),\n"
-         "               csv (RFC 4180, a header row, CR LF line ends) or jsonl (one JSON\n"
-         "               object per line)\n"
-         "  --from N     start at record N (records count from 1)\n"
-         "  --count K    show at most K records\n"
-         "  --summary    show the layout, the record length, the number of whole records\n"
-         "               and the bytes of a partial record at the end, not the records\n"
+         "  -f, --format F  blocks (the default: one block per record, a line per\n"
+         "               field), csv (RFC 4180, a header row, CR LF line ends), jsonl\n"
+         "               (one JSON object per line) or sql (a table and its INSERTs,\n"
+         "               for sqlite3 and PostgreSQL); in any case\n"
+         "  --from N     start at record N of each file (records count from 1)\n"
+         "  -n, --count K  show at most K records of each file\n"
+         "  --dates iso  dates as 1974-09-20, none for what is no calendar date\n"
+         "               (--dates stored, the default, shows them as the file has them)\n"
+         "  -t, --table NAME  the table of --format sql (default: the layout's name\n"
+         "               with _, such as person_new)\n"
+         "  -H, --with-file  the file's name first in every record (the default for\n"
+         "               more than one file)\n"
+         "  -s, --summary  show the layout, the record length, the number of whole\n"
+         "               records and the bytes of a partial record at the end, not the\n"
+         "               records (a line per file and a total for many)\n"
+         "  -h, --help, -V, --version\n"
          "\n"
          "Every field is shown by its name, in layout order: old numbers as decimals,\n"
          "integers as whole numbers, texts in UTF-8 as the screen shows them (code 255 as\n"
          "a no-break space, zero bytes left out, trailing blanks removed). A partial\n"
-         "record at the end is left out and named on standard error.\n"
+         "record at the end is left out and named on standard error. CSV holds files of\n"
+         "one layout; the other forms take any mix.\n"
          "\n"
-         "Exit status: 0 when everything asked for was shown, 1 when the file could not\n"
+         "  show_records --format sql persfile | sqlite3 people.db\n"
+         "\n"
+         "Exit status: 0 when everything asked for was shown, 1 when a file could not\n"
          "be read or the output could not be written, 2 for a bad argument.\n"
          "\n"
          "The manual page show_records(1) describes the formats and every field.\n";

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr std::size_t READ_CHUNK = 256 * 1024;
+// Small enough to stay in the processor's caches while its records are written out.
+constexpr std::size_t READ_CHUNK = 64 * 1024;
 
 // A failed read whose errno says nothing is still a failure.
 int reason_of(const FileStatus& status) {
@@ -52,7 +53,14 @@ std::uint64_t records_left(const RecordSource& source) {
 RecordSource open_record_source(const std::string& path, std::size_t record_length) {
   RecordSource source;
   source.record_length = record_length;
-  OpenedFile opened = open_path(match_name_case(path), FileAccess::READ_ONLY);
+  std::size_t records_per_chunk = READ_CHUNK / record_length + 1;
+  source.buffer.resize(records_per_chunk * record_length);
+  if (path == STANDARD_INPUT_PATH) {
+    source.handle = STANDARD_INPUT_HANDLE;
+    source.borrowed = true;
+    return source;
+  }
+  OpenedFile opened = open_path_waiting(match_name_case(path));
   if (opened.status.failed()) {
     source.error = reason_of(opened.status);
     source.at_end = true;
@@ -64,8 +72,6 @@ RecordSource open_record_source(const std::string& path, std::size_t record_leng
     FileStatus measured = file_size(source.handle, source.size);
     if (measured.failed()) source.regular = false;  // read through as a pipe would be
   }
-  std::size_t records_per_chunk = READ_CHUNK / record_length + 1;
-  source.buffer.resize(records_per_chunk * record_length);
   return source;
 }
 
@@ -114,6 +120,6 @@ void count_records(RecordSource& source) {
 }
 
 void close_record_source(RecordSource& source) {
-  if (source.handle >= 0) close_file(source.handle);
+  if (source.handle >= 0 && !source.borrowed) close_file(source.handle);
   source.handle = -1;
 }

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "values/text.h"
 
 struct RecordSource {
   int handle = -1;             // -1 when the open failed
+  bool borrowed = false;       // standard input: read, never closed
   bool regular = false;        // a regular file: its size is known, its reads positioned
   std::uint64_t size = 0;      // a regular file's size when it was opened
   std::uint64_t position = 0;  // where the next read of a regular file starts
@@ -26,9 +28,13 @@ struct RecordSource {
   int error = 0;                  // the errno of a failed open or read
 };
 
+// The path that names standard input, read through as a stream from where it stands.
+constexpr std::string_view STANDARD_INPUT_PATH = "-";
+
 // Opens `path` for reading only (never as the controlling terminal, and closed for any
 // program this one would start), its components matched without regard to case as the
-// programs match them (persfile finds PERSFILE); on failure `error` holds the reason.
+// programs match them (persfile finds PERSFILE); on failure `error` holds the reason. A
+// FIFO's open waits for its writer, as cat's does.
 RecordSource open_record_source(const std::string& path, std::size_t record_length);
 
 // The next whole record, or nothing at the end of the file or after a read error. The

@@ -1,4 +1,4 @@
-// show_records' command line: the file, its layout, the form of the output and the
+// show_records' command line: the files, their layout, the form of the output and the
 // records to show. Parsing touches no file; a refusal is one line for standard error.
 #pragma once
 
@@ -7,17 +7,25 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "show/shown_layout.h"
 
-enum class OutputForm { BLOCKS, CSV, JSONL };
+enum class OutputForm { BLOCKS, CSV, JSONL, SQL };
+
+// How the date fields show: as the files hold them (the new files' date numbers, the old
+// files' texts) or as ISO dates, 1974-09-20, with no value for what is no calendar date.
+enum class DateForm { AS_STORED, ISO };
 
 struct ShowOptions {
-  std::string file;
-  const ShownLayout* layout = nullptr;  // given or known from the file's name for a RUN
+  std::vector<std::string> files;       // as given, one at least for a RUN; "-" is stdin
+  const ShownLayout* layout = nullptr;  // given with --layout; else each file's name says
   OutputForm form = OutputForm::BLOCKS;
-  std::uint64_t from = 1;              // the first record shown, counting from 1
-  std::optional<std::uint64_t> count;  // how many at most; all to the end without it
+  DateForm dates = DateForm::AS_STORED;
+  std::string table;                   // --table for SQL; empty: the layout's own name
+  bool with_file = false;              // --with-file, or more than one file
+  std::uint64_t from = 1;              // the first record shown of each file, from 1
+  std::optional<std::uint64_t> count;  // how many of each file at most; all without it
   bool summary = false;
 };
 

@@ -22,6 +22,12 @@ std::vector<ShownLayout> layouts_of_converters() {
 
 char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+bool ends_folded(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && equal_folded(text.substr(text.size() - end.size()), end);
+}
+
+}  // namespace
+
 bool equal_folded(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -30,12 +36,6 @@ bool equal_folded(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool ends_folded(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && equal_folded(text.substr(text.size() - end.size()), end);
-}
-
-}  // namespace
-
 std::span<const ShownLayout> shown_layouts() {
   static const std::vector<ShownLayout> layouts = layouts_of_converters();
   return layouts;
@@ -43,7 +43,7 @@ std::span<const ShownLayout> shown_layouts() {
 
 const ShownLayout* layout_of_name(std::string_view name) {
   for (const ShownLayout& layout : shown_layouts()) {
-    if (layout.name == name) return &layout;
+    if (equal_folded(layout.name, name)) return &layout;
   }
   return nullptr;
 }

@@ -22,7 +22,12 @@ struct ShownLayout {
 
 std::span<const ShownLayout> shown_layouts();
 
-// The layout of a --layout name ("person-old"); nullptr when there is none of that name.
+// Whether two names are the same without regard to ASCII case, as the programs match
+// file names and as option values are matched.
+bool equal_folded(std::string_view a, std::string_view b);
+
+// The layout of a --layout name ("person-old", in any case); nullptr when there is none of that
+// name.
 const ShownLayout* layout_of_name(std::string_view name);
 
 // The layout a file name says: PERSFILE, MARRFILE, *.PER and *.MAR, in any case; nullptr

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ TEST(ShowOptions, OptionsTakeTheirValueAfterABlankOrAnEqualsSign) {
   CommandLine command = parse({"--layout", "marriage-new", "--format=csv", "--from=3", "--count",
                                "0", "--summary", "any.bin"});
   ASSERT_EQ(command.action, CommandAction::RUN) << command.refusal;
-  EXPECT_EQ(command.options.file, "any.bin");
+  EXPECT_EQ(command.options.files, std::vector<std::string>{"any.bin"});
   EXPECT_EQ(name_of(command.options.layout), "marriage-new");
   EXPECT_EQ(command.options.form, OutputForm::CSV);
   EXPECT_EQ(command.options.from, 3u);
@@ -51,7 +52,9 @@ TEST(ShowOptions, OptionsTakeTheirValueAfterABlankOrAnEqualsSign) {
 
   CommandLine plain = parse({"NEW.PER"});
   ASSERT_EQ(plain.action, CommandAction::RUN);
-  EXPECT_EQ(name_of(plain.options.layout), "person-new");
+  EXPECT_EQ(plain.options.layout, nullptr);  // each file's name tells its own
+  EXPECT_FALSE(plain.options.with_file);
+  EXPECT_EQ(plain.options.dates, DateForm::AS_STORED);
   EXPECT_EQ(plain.options.form, OutputForm::BLOCKS);
   EXPECT_EQ(plain.options.from, 1u);
   EXPECT_FALSE(plain.options.count.has_value());
@@ -60,15 +63,52 @@ TEST(ShowOptions, OptionsTakeTheirValueAfterABlankOrAnEqualsSign) {
   // --layout wins over the name; "--" lets a file name start with "-".
   CommandLine dashed = parse({"--layout=person-old", "--format", "jsonl", "--", "-x.MAR"});
   ASSERT_EQ(dashed.action, CommandAction::RUN) << dashed.refusal;
-  EXPECT_EQ(dashed.options.file, "-x.MAR");
+  EXPECT_EQ(dashed.options.files, std::vector<std::string>{"-x.MAR"});
   EXPECT_EQ(name_of(dashed.options.layout), "person-old");
   EXPECT_EQ(dashed.options.form, OutputForm::JSONL);
   EXPECT_EQ(parse({"--from", "18446744073709551615", "PERSFILE"}).options.from,
             18446744073709551615u);
 }
 
+// The spellings people type: short forms alone, grouped or with their values attached,
+// values in any case, many files and "-" among them.
+TEST(ShowOptions, ShortFormsAndValuesInAnyCase) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    OutputForm form;
+    std::optional<std::uint64_t> count;
+    bool summary;
+  } cases[] = {
+      {{"-f", "CSV", "PERSFILE"}, OutputForm::CSV, std::nullopt, false},
+      {{"-fJsonL", "PERSFILE"}, OutputForm::JSONL, std::nullopt, false},
+      {{"--format=Sql", "PERSFILE"}, OutputForm::SQL, std::nullopt, false},
+      {{"-sn5", "PERSFILE"}, OutputForm::BLOCKS, 5, true},
+      {{"-s", "-n", "7", "PERSFILE"}, OutputForm::BLOCKS, 7, true},
+      {{"PERSFILE", "-n0"}, OutputForm::BLOCKS, 0, false},
+  };
+  for (const Case& c : cases) {
+    CommandLine command = parse(c.arguments);
+    ASSERT_EQ(command.action, CommandAction::RUN) << command.refusal;
+    EXPECT_EQ(command.options.form, c.form) << c.arguments[0];
+    EXPECT_EQ(command.options.count, c.count) << c.arguments[0];
+    EXPECT_EQ(command.options.summary, c.summary) << c.arguments[0];
+  }
+  CommandLine many = parse({"-l", "Person-OLD", "--dates", "ISO", "a", "-", "--", "-b"});
+  ASSERT_EQ(many.action, CommandAction::RUN) << many.refusal;
+  EXPECT_EQ(name_of(many.options.layout), "person-old");
+  EXPECT_EQ(many.options.dates, DateForm::ISO);
+  EXPECT_EQ(many.options.files, (std::vector<std::string>{"a", "-", "-b"}));
+  EXPECT_TRUE(many.options.with_file);
+  CommandLine named = parse({"-H", "-f", "sql", "-t", "people", "PERSFILE"});
+  ASSERT_EQ(named.action, CommandAction::RUN) << named.refusal;
+  EXPECT_TRUE(named.options.with_file);
+  EXPECT_EQ(named.options.table, "people");
+}
+
 TEST(ShowOptions, HelpAndVersionNeedNoFileAndTheFirstWins) {
   EXPECT_EQ(parse({"--help"}).action, CommandAction::HELP);
+  EXPECT_EQ(parse({"-h"}).action, CommandAction::HELP);
+  EXPECT_EQ(parse({"-V"}).action, CommandAction::VERSION);
   EXPECT_EQ(parse({"--version"}).action, CommandAction::VERSION);
   EXPECT_EQ(parse({"--version", "--help"}).action, CommandAction::VERSION);
   EXPECT_EQ(parse({"PERSFILE", "--help"}).action, CommandAction::HELP);
@@ -85,14 +125,23 @@ TEST(ShowOptions, MalformedCallsAreRefusedWithOneLine) {
       {{"-x", "PERSFILE"}, "unknown argument '-x' (try --help)"},
       {{"--layouts=person-old", "PERSFILE"},
        "unknown argument '--layouts=person-old' (try --help)"},
-      {{"data.bin"},
-       "cannot tell the layout of 'data.bin' from its name; give --layout person-old, "
-       "person-new, marriage-old or marriage-new"},
-      {{"--layout", "PERSON-OLD", "x"},
-       "unknown layout 'PERSON-OLD'; the layouts are person-old, person-new, marriage-old or "
+      {{"--layout", "person_old", "x"},
+       "unknown layout 'person_old'; the layouts are person-old, person-new, marriage-old or "
        "marriage-new"},
       {{"--format", "json", "PERSFILE"},
-       "unknown format 'json'; the formats are blocks, csv and jsonl"},
+       "unknown format 'json'; the formats are blocks, csv, jsonl and sql"},
+      {{"-f"}, "-f needs a value (try --help)"},
+      {{"-sx", "PERSFILE"}, "unknown argument '-sx' (try --help)"},
+      {{"--help=yes"}, "unknown argument '--help=yes' (try --help)"},
+      {{"--dates", "julian", "PERSFILE"},
+       "unknown date form 'julian'; the date forms are stored and iso"},
+      {{"-"},
+       "standard input ('-') has no name to tell its layout; give --layout person-old, "
+       "person-new, marriage-old or marriage-new"},
+      {{"--summary", "--format", "sql", "PERSFILE"},
+       "--summary is shown as blocks, csv or jsonl, not as sql"},
+      {{"--table", "t", "PERSFILE"}, "--table names the table of --format sql"},
+      {{"--format=sql", "--table=", "PERSFILE"}, "--table needs a name"},
       {{"PERSFILE", "--format"}, "--format needs a value (try --help)"},
       {{"--from", "0", "PERSFILE"}, "--from needs a record number from 1 on, not '0'"},
       {{"--from=", "PERSFILE"}, "--from needs a record number from 1 on, not ''"},
@@ -104,7 +153,6 @@ TEST(ShowOptions, MalformedCallsAreRefusedWithOneLine) {
        "--from needs a record number from 1 on, not '18446744073709551616'"},
       {{"--count", "-1", "PERSFILE"}, "--count needs a whole number from 0 on, not '-1'"},
       {{"--count", "1.5", "PERSFILE"}, "--count needs a whole number from 0 on, not '1.5'"},
-      {{"A.PER", "B.PER"}, "one file at a time: 'A.PER' and 'B.PER' (try --help)"},
   };
   for (const Case& c : cases) {
     CommandLine command = parse(c.arguments);

@@ -3,6 +3,7 @@
 // fail (a missing file, a directory, a full or closed output, bad arguments).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -386,13 +387,168 @@ TEST(ShowRecords, HelpVersionAndRefusals) {
       {"data.bin",
        "show_records: cannot tell the layout of 'data.bin' from its name; give --layout "
        "person-old, person-new, marriage-old or marriage-new\n"},
+      {"--format csv A.PER B.MAR",
+       "show_records: CSV holds one layout, but 'A.PER' is person-new and 'B.MAR' is "
+       "marriage-new; show them apart or as jsonl or sql\n"},
+      {"--format sql --table t A.PER B.MAR",
+       "show_records: --table names one table, but 'A.PER' is person-new and 'B.MAR' is "
+       "marriage-new\n"},
   };
+  write_file_bytes("data.bin", "");
+  write_file_bytes("A.PER", new_person_record());
+  write_file_bytes("B.MAR", new_marriage_record());
   for (const Case& c : cases) {
     Shown run = show(c.arguments);
     EXPECT_EQ(run.status, 2) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
     EXPECT_EQ(run.err, c.err);
   }
+}
+
+// Many files one after the other, each record carrying its file's name; a file that
+// cannot be read is named and the others are still shown.
+TEST(ShowRecords, ManyFilesCarryTheirNames) {
+  TempDir dir;
+  write_file_bytes("A.PER", new_person_record());
+  write_file_bytes("B.PER", new_person_record() + new_person_record());
+  write_file_bytes("C.MAR", new_marriage_record());
+  std::string person = std::string(NEW_PERSON_JSON).substr(1);
+  std::string marriage = std::string(NEW_MARRIAGE_JSON).substr(1);
+  struct Case {
+    const char* arguments;
+    int status;
+    std::string out;
+    const char* err;
+  } cases[] = {
+      {"--format jsonl A.PER missing.PER C.MAR", 1,
+       "{\"file\":\"A.PER\"," + person + "{\"file\":\"C.MAR\"," + marriage,
+       "show_records: missing.PER: No such file or directory\n"},
+      {"-f jsonl -H C.MAR", 0, "{\"file\":\"C.MAR\"," + marriage, ""},
+      {"-f jsonl --count 1 B.PER - <A.PER", 2, "",
+       "show_records: standard input ('-') has no name to tell its layout; give --layout "
+       "person-old, person-new, marriage-old or marriage-new\n"},
+      {"-f jsonl -l person-new -n1 B.PER - <A.PER", 0,
+       "{\"file\":\"B.PER\"," + person + "{\"file\":\"-\"," + person, ""},
+      {"--format=CSV --count=1 A.PER B.PER", 0,
+       "file,record,n01_text_length,n02_text,n03_text,n04_sex,n05_date,n06_text,n07_text,"
+       "n08_date,n09_text,n10_blank,n11_text,n12_number,n13_number,n14_text_length,n15_zero,"
+       "n16_zero\r\n"
+       "A.PER,1,5,SMITH,ANNA,F,19900105,,\u266A\u25D9,-1,,,X,-2,-32768,30,0,0\r\n"
+       "B.PER,1,5,SMITH,ANNA,F,19900105,,\u266A\u25D9,-1,,,X,-2,-32768,30,0,0\r\n",
+       ""},
+      {"-s --format csv A.PER B.PER nothing C.MAR", 1,
+       "file,layout,record_length,records,partial_bytes\r\n"
+       "A.PER,person-new,150,1,0\r\n"
+       "B.PER,person-new,150,2,0\r\n"
+       "C.MAR,marriage-new,125,1,0\r\n"
+       ",,,4,0\r\n",
+       "show_records: nothing: No such file or directory\n"},
+      {"-sf jsonl B.PER B.PER", 0,
+       "{\"file\":\"B.PER\",\"layout\":\"person-new\",\"record_length\":150,\"records\":2,"
+       "\"partial_bytes\":0}\n"
+       "{\"file\":\"B.PER\",\"layout\":\"person-new\",\"record_length\":150,\"records\":2,"
+       "\"partial_bytes\":0}\n"
+       "{\"file\":null,\"layout\":\"person-new\",\"record_length\":150,\"records\":4,"
+       "\"partial_bytes\":0}\n",
+       ""},
+      {"--count 1 -H C.MAR", 0,
+       "record 1\n"
+       "  file        C.MAR\n"
+       "  n01_number  1234\n"
+       "  n02_number  32767\n"
+       "  n03_number  0\n"
+       "  n04_date    19900005\n"
+       "  n05_blank\n"
+       "  n06_text    HALIFAX\n"
+       "  n07_text    \u2302\n"
+       "  n08_text    \u00A0\u00A0END\u00A0\n"
+       "\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    Shown run = show(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments;
+    EXPECT_EQ(run.out, c.out) << c.arguments;
+    EXPECT_EQ(run.err, c.err) << c.arguments;
+  }
+}
+
+// ISO dates: the new files' numbers and the old files' texts that are calendar dates, and
+// none for each kind of value that is not one.
+TEST(ShowRecords, IsoDatesAndTheValuesThatAreNone) {
+  TempDir dir;
+  struct Case {
+    std::int32_t number;
+    const char* text;
+    const char* date;  // "" for none
+  } cases[] = {
+      {19740920, "20-SEP-1974", "1974-09-20"},
+      {19000208, " 8-feb-1900", "1900-02-08"},
+      {20000229, "29-Feb-2000", "2000-02-29"},
+      {10101, "01-JAN-0001", "0001-01-01"},
+      {99991231, "31-dec-9999", "9999-12-31"},
+      {19000229, "29-FEB-1900", ""},  // 1900 was no leap year
+      {19900005, "05-XYZ-1990", ""},  // month 0: a month name not known
+      {19900100, "00-JAN-1990", ""},  // day 0
+      {19900231, "31-FEB-1990", ""},
+      {101, "01-JAN-0000", ""},  // year 0
+      {-19900105, "1-JAN-1990 ", ""},
+      {0, "           ", ""},
+      {19901301, "05-JAN-199X", ""},
+  };
+  std::string new_file, old_file, expected_csv, expected_json;
+  for (const Case& c : cases) {
+    auto n = static_cast<std::uint32_t>(c.number);
+    new_file += patched(new_marriage_record(), 6,
+                        bytes_of({static_cast<int>(n & 0xFF), static_cast<int>(n >> 8 & 0xFF),
+                                  static_cast<int>(n >> 16 & 0xFF), static_cast<int>(n >> 24)}));
+    old_file += patched(old_marriage_record(), 20, c.text);
+    expected_csv += std::string(c.date) + "\n";
+    expected_json += *c.date ? "\"" + std::string(c.date) + "\"\n" : "null\n";
+  }
+  write_file_bytes("DATES.MAR", new_file);
+  write_file_bytes("MARRFILE", old_file);
+  for (const char* file : {"DATES.MAR", "MARRFILE"}) {
+    SCOPED_TRACE(file);
+    Shown csv = show(std::string("--dates iso --format csv ") + file);
+    EXPECT_EQ(csv.status, 0);
+    std::string dates;  // the date's cell of every row after the header
+    int before = file[0] == 'D' ? 4 : 5;
+    for (std::size_t at = csv.out.find("\r\n") + 2; at < csv.out.size();
+         at = csv.out.find("\r\n", at) + 2) {
+      std::size_t cell = at;
+      for (int i = 0; i < before; ++i) cell = csv.out.find(',', cell) + 1;
+      dates += csv.out.substr(cell, csv.out.find(',', cell) - cell) + "\n";
+    }
+    EXPECT_EQ(dates, expected_csv);
+    Shown json = show(std::string("--dates=ISO -f jsonl ") + file);
+    std::string values;
+    for (std::size_t at = json.out.find("_date\":"); at != std::string::npos;
+         at = json.out.find("_date\":", at + 1)) {
+      std::size_t start = at + 7;
+      values += json.out.substr(start, json.out.find(',', start) - start) + "\n";
+    }
+    EXPECT_EQ(values, expected_json);
+    Shown summary = show(std::string("--dates iso -s -f csv ") + file);
+    EXPECT_EQ(summary.out.substr(summary.out.find("\r\n") + 2),
+              std::string("marriage-") + (file[0] == 'D' ? "new" : "old") +
+                  (file[0] == 'D' ? ",125," : ",128,") + "13,0,8\r\n");
+  }
+}
+
+// A FIFO is read from its first byte: the run waits for its writer, as cat does, also for
+// the summary.
+TEST(ShowRecords, AFifoWaitsForItsWriter) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo("PIPE.PER", 0600), 0);
+  write_file_bytes("TWO.PER", new_person_record() + new_person_record());
+  std::string command = std::string("( '") + SHOW_RECORDS_PATH +
+                        "' --summary -f csv PIPE.PER >out.txt 2>err.txt & sleep 0.3; "
+                        "cat TWO.PER >PIPE.PER; wait )";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(file_bytes("out.txt"),
+            "layout,record_length,records,partial_bytes\r\nperson-new,150,2,0\r\n");
+  EXPECT_EQ(file_bytes("err.txt"), "");
 }
 
 }  // namespace

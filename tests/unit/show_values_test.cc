@@ -6,11 +6,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include "program_run_fixture.h"
 #include "show/value_text.h"
 #include "tools/make_sample_files/old_single_encode.h"
+#include "values/cp437_glyphs.h"
 
 namespace {
 
@@ -130,6 +132,88 @@ TEST(ShowValues, TextsAppendToWhatIsThere) {
   std::string out = "x  ";
   append_cp437_text(out, "   ");
   EXPECT_EQ(out, "x  ");  // only the text's own trailing blanks go
+}
+
+// The plain rule of the old numbers' form, without the quicker ways: the shortest digits
+// of std::to_chars, fixed from 10^-6 to below 10^21.
+std::string plain_decimal(float value) {
+  char digits[64];
+  float magnitude = std::fabs(value);
+  bool plain = value == 0 || (magnitude >= 1e-6f && magnitude < 1e21f);
+  if (value == 0) return "0";
+  std::chars_format form = plain ? std::chars_format::fixed : std::chars_format::scientific;
+  return std::string(digits, std::to_chars(digits, digits + sizeof digits, value, form).ptr);
+}
+
+std::string shown_decimal(float value) {
+  OldSingleBytes bytes = encode_old_single(value).value();
+  std::string shown;
+  append_old_single_decimal(shown, std::string(bytes.begin(), bytes.end()));
+  return shown;
+}
+
+// Halves and quarters take a quicker way below 2^16; every one of them, those on either
+// side of the limit, and random singles give the plain rule's digits.
+TEST(ShowValues, QuickFractionsAreTheShortestDecimals) {
+  for (int quarters = -(1 << 19); quarters <= (1 << 19); quarters += 1) {
+    float value = static_cast<float>(quarters) / 4.0f;
+    ASSERT_EQ(shown_decimal(value), plain_decimal(value)) << quarters;
+  }
+  for (float edge : {65536.0f, 65535.75f, 65535.5f, 2097152.25f, 4194304.5f}) {
+    for (float near = edge, n = 0; n < 64; ++n, near = std::nextafter(near, 0.0f)) {
+      ASSERT_EQ(shown_decimal(near), plain_decimal(near)) << near;
+      ASSERT_EQ(shown_decimal(-near), plain_decimal(-near)) << near;
+    }
+  }
+  std::mt19937 random(29);
+  for (int i = 0; i < 200000; ++i) {
+    float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    if (!encode_old_single(value)) continue;
+    ASSERT_EQ(shown_decimal(value), plain_decimal(value)) << value;
+  }
+}
+
+// The text writer's plain rule: each byte's form from the code page table, one at a time.
+std::string plain_text(std::string_view bytes, TextEscape escape) {
+  std::size_t end = bytes.size();
+  while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0')) --end;
+  std::string text;
+  for (char c : bytes.substr(0, end)) {
+    if (c == '\0') continue;
+    if (escape == TextEscape::JSON && (c == '"' || c == '\\')) text += '\\';
+    if (escape == TextEscape::SQL && c == '\'') text += '\'';
+    append_utf8(text, cp437_character(static_cast<std::uint8_t>(c)));
+  }
+  return text;
+}
+
+// Eight bytes at a time where they are plain: random texts of every width, with the
+// bytes that are not plain (escaped ones, quotes of CSV, controls, code 127 and above,
+// blanks and zero bytes) at every place, give what one byte at a time gives.
+TEST(ShowValues, TextsWrittenEightBytesAtATimeAreThoseOfOneByteAtATime) {
+  static constexpr char ODD_BYTES[] = "\"\\',\x00 \x01\x1f\x7f\x80\xff~ A";
+  constexpr std::string_view ODD(ODD_BYTES, sizeof ODD_BYTES - 1);
+  std::mt19937 random(28);
+  for (int i = 0; i < 100000; ++i) {
+    std::size_t width = 1 + random() % 48;
+    std::string bytes(width, 'x');
+    for (char& c : bytes) {
+      c = random() % 4 == 0 ? ODD[random() % ODD.size()] : static_cast<char>('a' + random() % 26);
+    }
+    // Blanks or zero bytes after the text, as many as the field leaves.
+    for (std::size_t tail = random() % (width + 1); tail > 0; --tail) {
+      bytes[width - tail] = random() % 5 == 0 ? '\0' : ' ';
+    }
+    for (TextEscape escape : {TextEscape::NONE, TextEscape::JSON, TextEscape::SQL}) {
+      std::string out(width * 4 + 8, '?');
+      bool quoted = false;
+      char* end = write_cp437_text(out.data(), bytes, byte_forms(escape), quoted);
+      std::string expected = plain_text(bytes, escape);
+      ASSERT_EQ(std::string(out.data(), end), expected) << bytes;
+      if (escape != TextEscape::NONE) continue;  // only CSV cells go in quotes
+      ASSERT_EQ(quoted, expected.find_first_of(",\"") != std::string::npos) << bytes;
+    }
+  }
 }
 
 }  // namespace

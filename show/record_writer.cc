@@ -1,0 +1,251 @@
+// The steps of each form: CSV cells after commas, JSON members after their names, the
+// blocks' lines after their padded names, SQL values inside a row's parentheses.
+#include "show/record_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "show/formats.h"
+#include "show/iso_dates.h"
+#include "values/values.h"
+
+namespace {
+
+constexpr std::string_view FILE_COLUMN = "file";
+constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
+
+ValueWay way_of(FieldKind kind, DateForm dates) {
+  bool iso = dates == DateForm::ISO;
+  switch (kind) {
+    case FieldKind::OLD_SINGLE:
+      return ValueWay::OLD_SINGLE;
+    case FieldKind::INT16:
+      return ValueWay::INT16;
+    case FieldKind::INT32:
+      return iso ? ValueWay::DATE_NUMBER_ISO : ValueWay::INT32;
+    case FieldKind::DATE_TEXT:
+      return iso ? ValueWay::DATE_TEXT_ISO : ValueWay::TEXT;
+    case FieldKind::TEXT:
+    case FieldKind::NOT_READ:
+      break;
+  }
+  return ValueWay::TEXT;
+}
+
+std::string sql_string(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') quoted += '\'';
+    quoted += c;
+  }
+  return quoted + "'";
+}
+
+// The file's own part of every record, in front of its number.
+std::string file_start(OutputForm form, std::string_view file) {
+  std::string name = utf8_name(file);
+  std::string start;
+  switch (form) {
+    case OutputForm::CSV:
+      append_csv_cell(start, name);
+      return start + ",";
+    case OutputForm::JSONL:
+      start = "{\"file\":";
+      append_json_string(start, name);
+      return start + ",\"record\":";
+    case OutputForm::SQL:
+      return "(" + sql_string(name) + ",";
+    case OutputForm::BLOCKS:
+      break;
+  }
+  return "record ";
+}
+
+std::string padded_name(std::string_view name, std::size_t width) {
+  std::string line = "\n  " + std::string(name);
+  line.append(width - name.size(), ' ');
+  return line + "  ";
+}
+
+void set_form_parts(RecordWriter& writer, OutputForm form) {
+  writer.forms = &byte_forms(TextEscape::NONE);
+  writer.text_quote = 0;
+  writer.no_date = "";
+  switch (form) {
+    case OutputForm::BLOCKS:
+      writer.start = "record ";
+      writer.end = "\n\n";
+      return;
+    case OutputForm::CSV:
+      writer.end = "\r\n";
+      return;
+    case OutputForm::JSONL:
+      writer.start = "{\"record\":";
+      writer.end = "}\n";
+      writer.forms = &byte_forms(TextEscape::JSON);
+      writer.text_quote = '"';
+      writer.no_date = "null";
+      return;
+    case OutputForm::SQL:
+      writer.start = "(";
+      writer.end = ")";
+      writer.forms = &byte_forms(TextEscape::SQL);
+      writer.text_quote = '\'';
+      writer.no_date = "NULL";
+      return;
+  }
+}
+
+std::string field_before(OutputForm form, std::string_view name, std::size_t name_width) {
+  switch (form) {
+    case OutputForm::BLOCKS:
+      return padded_name(name, name_width);
+    case OutputForm::JSONL: {
+      std::string before = ",";
+      append_json_string(before, name);
+      return before + ":";
+    }
+    case OutputForm::CSV:
+    case OutputForm::SQL:
+      break;
+  }
+  return ",";
+}
+
+// A CSV cell that holds a comma or a quote goes in quotes, its quotes doubled: rare, so
+// the cell is written plain first and redone here.
+char* quote_csv_cell(char* start, char* end) {
+  std::string cell(start, end);
+  char* out = start;
+  *out++ = '"';
+  for (char c : cell) {
+    if (c == '"') *out++ = '"';
+    *out++ = c;
+  }
+  *out++ = '"';
+  return out;
+}
+
+char* write_text(const RecordWriter& writer, char* out, TextView bytes) {
+  if (writer.text_quote != 0) *out++ = writer.text_quote;
+  char* start = out;
+  bool quoted = false;
+  out = write_cp437_text(out, bytes, *writer.forms, quoted);
+  if (quoted && writer.form == OutputForm::CSV) out = quote_csv_cell(start, out);
+  if (writer.text_quote != 0) *out++ = writer.text_quote;
+  return out;
+}
+
+char* write_date(const RecordWriter& writer, char* out, std::optional<CalendarDate> date,
+                 std::uint64_t& non_dates) {
+  if (!date) {
+    ++non_dates;
+    writer.no_date.copy(out, writer.no_date.size());
+    return out + writer.no_date.size();
+  }
+  if (writer.text_quote != 0) *out++ = writer.text_quote;
+  out = write_iso_date(out, *date);
+  if (writer.text_quote != 0) *out++ = writer.text_quote;
+  return out;
+}
+
+char* write_value(const RecordWriter& writer, const FieldStep& step, char* out, TextView bytes,
+                  std::uint64_t& non_dates) {
+  switch (step.way) {
+    case ValueWay::OLD_SINGLE:
+      return write_old_single_decimal(out, bytes);
+    case ValueWay::INT16:
+      return write_int16_decimal(out, bytes);
+    case ValueWay::INT32:
+      return write_int32_decimal(out, bytes);
+    case ValueWay::DATE_NUMBER_ISO:
+      return write_date(writer, out, date_of_number(decode_int32(bytes)), non_dates);
+    case ValueWay::DATE_TEXT_ISO:
+      return write_date(writer, out, date_of_text(bytes), non_dates);
+    case ValueWay::TEXT:
+      break;
+  }
+  return write_text(writer, out, bytes);
+}
+
+// The length of the valid UTF-8 sequence at the start of `text`, 0 when there is none.
+std::size_t utf8_sequence(std::string_view text) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 0;
+  if (length == 0 || text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  }
+  // No overlong forms, no surrogates, nothing past U+10FFFF.
+  if (lead == 0xE0 && byte(1) < 0xA0) return 0;
+  if (lead == 0xED && byte(1) > 0x9F) return 0;
+  if (lead == 0xF0 && byte(1) < 0x90) return 0;
+  if (lead == 0xF4 && byte(1) > 0x8F) return 0;
+  return length;
+}
+
+}  // namespace
+
+std::string utf8_name(std::string_view name) {
+  std::string text;
+  while (!name.empty()) {
+    std::size_t length = utf8_sequence(name);
+    text += length == 0 ? REPLACEMENT_CHARACTER : name.substr(0, length);
+    name.remove_prefix(std::max<std::size_t>(length, 1));
+  }
+  return text;
+}
+
+RecordWriter make_record_writer(const RecordLayout& layout, const ShowOptions& options,
+                                std::string_view file) {
+  RecordWriter writer;
+  writer.form = options.form;
+  set_form_parts(writer, options.form);
+  std::size_t name_width = FILE_COLUMN.size();
+  for (const FieldPlace& field : layout.fields)
+    name_width = std::max(name_width, field.name.size());
+  if (options.with_file) {
+    if (options.form == OutputForm::BLOCKS) {
+      writer.after_number = padded_name(FILE_COLUMN, name_width) + utf8_name(file);
+    } else {
+      writer.start = file_start(options.form, file);
+    }
+  }
+  writer.most_bytes =
+      writer.start.size() + NUMBER_ROOM + writer.after_number.size() + writer.end.size();
+  for (const FieldPlace& field : layout.fields) {
+    FieldStep step{static_cast<std::size_t>(field.offset), static_cast<std::size_t>(field.width),
+                   way_of(field.kind, options.dates),
+                   field_before(options.form, field.name, name_width), 0};
+    step.empty_kept =
+        options.form == OutputForm::BLOCKS ? 3 + field.name.size() : step.before.size();
+    // Each code takes at most 4 bytes (one more for a doubled quote), and the last one
+    // moves 4 bytes whatever its length; quotes around; a number or a date.
+    writer.most_bytes += step.before.size() + 4 * step.width + 8 + NUMBER_ROOM;
+    writer.steps.push_back(std::move(step));
+  }
+  return writer;
+}
+
+char* write_record(const RecordWriter& writer, char* out, TextView record, std::uint64_t number,
+                   std::uint64_t& non_dates) {
+  std::memcpy(out, writer.start.data(), writer.start.size());
+  out += writer.start.size();
+  out = std::to_chars(out, out + NUMBER_ROOM, number).ptr;
+  std::memcpy(out, writer.after_number.data(), writer.after_number.size());
+  out += writer.after_number.size();
+  for (const FieldStep& step : writer.steps) {
+    std::memcpy(out, step.before.data(), step.before.size());
+    char* value = out + step.before.size();
+    char* end = write_value(writer, step, value, record.substr(step.offset, step.width), non_dates);
+    out = end != value ? end : out + step.empty_kept;
+  }
+  std::memcpy(out, writer.end.data(), writer.end.size());
+  return out + writer.end.size();
+}

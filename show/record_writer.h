@@ -1,0 +1,49 @@
+// One record in the chosen form, written straight into the output: everything that is
+// the same for every record of a file (the names, the separators, the file's own cell)
+// is made once, and each record is its number and a step per field.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "show/show_options.h"
+#include "show/shown_layout.h"
+#include "show/value_text.h"
+
+// How a field's value is written.
+enum class ValueWay { OLD_SINGLE, INT16, INT32, TEXT, DATE_NUMBER_ISO, DATE_TEXT_ISO };
+
+struct FieldStep {
+  std::size_t offset;
+  std::size_t width;
+  ValueWay way;
+  std::string before;      // the constant text in front of the value
+  std::size_t empty_kept;  // how much of `before` stays when the value is empty
+};
+
+struct RecordWriter {
+  OutputForm form;
+  std::string start;         // in front of the record number
+  std::string after_number;  // after it: the blocks' file line
+  std::vector<FieldStep> steps;
+  std::string end;
+  const ByteForms* forms;
+  char text_quote;             // around texts and dates: '"' in JSON, '\'' in SQL, else none
+  std::string_view no_date;    // a date that is none: "", "null" or "NULL"
+  std::size_t most_bytes = 0;  // the most that one record takes
+};
+
+// The writer of a layout's records in the form the options ask for; `file` is the
+// file's name as given when the records carry it, else empty.
+RecordWriter make_record_writer(const RecordLayout& layout, const ShowOptions& options,
+                                std::string_view file);
+
+// Writes one whole record at `out` (room for most_bytes) and returns its end; counts the
+// date fields that are no calendar date in `non_dates`.
+char* write_record(const RecordWriter& writer, char* out, TextView record, std::uint64_t number,
+                   std::uint64_t& non_dates);
+
+// A file's name as the forms carry it: valid UTF-8 as it is, any other byte as U+FFFD.
+std::string utf8_name(std::string_view name);
