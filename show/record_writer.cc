@@ -8,7 +8,7 @@
 
 #include "show/formats.h"
 #include "show/iso_dates.h"
-#include "values/values.h"
+#include "values/value_encodings.h"
 
 namespace {
 

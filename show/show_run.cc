@@ -24,7 +24,7 @@
 #include "show/shown_layout.h"
 #include "show/sql_form.h"
 #include "terminal/standard_error.h"
-#include "values/values.h"
+#include "values/value_encodings.h"
 
 namespace {
 
