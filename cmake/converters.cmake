@@ -19,10 +19,19 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 list(TRANSFORM CONVERT_CONVERTERS APPEND _convert OUTPUT_VARIABLE CONVERT_CONVERTER_PROGRAMS)
 string(REPLACE ";" " " CONVERT_CONVERTER_LAYER "${CONVERT_CONVERTERS}")
 
-# The program folder_convert: folder/main.cc and the library of the folder, installed
-# with its manual page docs/folder_convert.1.
+# The program folder_convert: the library of the folder and a main of one call that
+# runs its description, installed with its manual page docs/folder_convert.1.
 function(add_converter folder)
-  add_executable(${folder}_convert ${folder}/main.cc)
+  set(main ${CMAKE_BINARY_DIR}/converter_main/${folder}_main.cc)
+  file(CONFIGURE OUTPUT ${main} CONTENT [=[
+// @folder@_convert, as its description in @folder@/@folder@_description.cc says.
+#include "frame/program_main.h"
+
+const ConverterDescription& @folder@_description();
+
+int main(int argc, char** argv) { return program_main(argc, argv, @folder@_description()); }
+]=] @ONLY)
+  add_executable(${folder}_convert ${main})
   target_link_libraries(${folder}_convert PRIVATE ${folder})
   install(TARGETS ${folder}_convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES docs/${folder}_convert.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 OPTIONAL)

@@ -9,11 +9,10 @@
 #include "terminal/standard_error.h"
 #include "terminal/standard_streams.h"
 
-int program_main(int argc, char** argv, const ConverterDescription& program,
-                 const std::function<void()>& run) {
+int program_main(int argc, char** argv, const ConverterDescription& program) {
   speak_as(program.name);
   prepare_standard_streams();
   if (std::optional<int> status = handle_command_line(argc, argv, program)) return *status;
   std::unique_ptr<ConsoleDevice> console = open_posix_console();
-  return run_program(*console, run);
+  return run_program(*console, [&program] { program.run(program); });
 }

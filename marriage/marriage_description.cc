@@ -1,6 +1,7 @@
 // marriage_convert: converts the old marriage file "marrfile" into a new ".MAR" file.
 #include "marriage/marriage_description.h"
 
+#include "frame/conversion_run.h"
 #include "marriage/marriage_record.h"
 
 namespace {
@@ -20,6 +21,19 @@ constexpr ConverterDescription MARRIAGE_CONVERT{
     .name_help =
         "the new file's name; its first 8\n"
         "characters are kept, \".MAR\" is added",
+    .steps =
+        {
+            // A whole-number counter, so that counts above 16777216 (where a single-
+            // precision counter stops growing) still end: the read of record 2^25 stops
+            // the run with error 63, long before the counter itself could overflow.
+            .counter = RecordCounter::INT32,
+            .count_read = CountRead::BEFORE_LABEL,
+            .record_label = {12, 12},
+            .record_column = 31,
+            .length_label = {16, 12},
+            .length_column = 24,
+        },
+    .run = conversion_run<OLD_MARRIAGE_LAYOUT, NEW_MARRIAGE_LAYOUT, convert_marriage_record>,
 };
 
 }  // namespace

@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "errors/failures.h"
+#include "frame/conversion_run.h"
 #include "frame/frame.h"
 #include "marriage/marriage_description.h"
-#include "marriage/marriage_run.h"
 #include "person/person_description.h"
-#include "person/person_run.h"
 #include "program_run_fixture.h"
 #include "run/break_key.h"
 #include "support/converter_rows.h"
@@ -82,7 +81,7 @@ const Converter CONVERTERS[] = {
     {
         .name = "person",
         .description = person_description,
-        .run = run_person_conversion,
+        .run = [] { run_conversion(person_description()); },
         .old_file = "persfile",
         .old_file_in_other_letters = "PersFile",
         .extension = ".PER",
@@ -113,7 +112,7 @@ const Converter CONVERTERS[] = {
     {
         .name = "marriage",
         .description = marriage_description,
-        .run = run_marriage_conversion,
+        .run = [] { run_conversion(marriage_description()); },
         .old_file = "marrfile",
         .old_file_in_other_letters = "MarrFile",
         .extension = ".MAR",

@@ -20,10 +20,9 @@
 #include <vector>
 
 #include "errors/failures.h"
+#include "frame/conversion_run.h"
 #include "marriage/marriage_description.h"
-#include "marriage/marriage_run.h"
 #include "person/person_description.h"
-#include "person/person_run.h"
 #include "platform/file_fault_seam.h"
 #include "program_run_fixture.h"
 #include "support/converter_rows.h"
@@ -49,8 +48,8 @@ struct Program {
 };
 
 const Program PROGRAMS[] = {
-    {person_description, PERSON_CONVERT_PATH, run_person_conversion},
-    {marriage_description, MARRIAGE_CONVERT_PATH, run_marriage_conversion},
+    {person_description, PERSON_CONVERT_PATH, [] { run_conversion(person_description()); }},
+    {marriage_description, MARRIAGE_CONVERT_PATH, [] { run_conversion(marriage_description()); }},
 };
 
 }  // namespace

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "errors/failures.h"
-#include "person/person_run.h"
+#include "frame/conversion_run.h"
+#include "person/person_description.h"
 #include "platform/file_fault_seam.h"
 #include "program_run_fixture.h"
 #include "run/break_key.h"
@@ -61,7 +62,7 @@ RunResult run_person(const PlannedFileFault* fault) {
   ScriptedConsole console;
   console.keys = typed_lines({"NEWDATA", std::to_string(RECORDS)});
   if (fault != nullptr) arm_file_fault(*fault);
-  int status = run_scripted(console, run_person_conversion);
+  int status = run_scripted(console, [] { run_conversion(person_description()); });
   disarm_file_fault();
   EXPECT_EQ(file_bytes("persfile"), source);
   return {status, console.final_screen, file_bytes("NEWDATA.PER")};
@@ -163,7 +164,7 @@ TEST(TargetAfterFaults, FailedSyncAtEveryEndThatWroteRecordsIsAnError) {
       };
     }
     arm_file_fault(PlannedFileFault{FileCall::SYNC, 1, EIO, 0});
-    int status = run_scripted(console, run_person_conversion);
+    int status = run_scripted(console, [] { run_conversion(person_description()); });
     disarm_file_fault();
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(error_lines(console.final_screen), c.lines);
@@ -179,7 +180,8 @@ TEST(TargetAfterFaults, ADeviceAsTargetEndsWithItsWriteErrorAlone) {
   ASSERT_EQ(symlink("/dev/full", "FULL.PER"), 0);
   ScriptedConsole console;
   console.keys = typed_lines({"FULL", "1"});
-  EXPECT_EQ(run_scripted(console, run_person_conversion), EXIT_STATUS_FAILED);
+  EXPECT_EQ(run_scripted(console, [] { run_conversion(person_description()); }),
+            EXIT_STATUS_FAILED);
   EXPECT_EQ(error_lines(console.final_screen),
             std::vector<std::string>{"Error 61  at pgm-ctr: 300"});
 }

@@ -1,0 +1,142 @@
+// The statements of the one run that take no record type, numbered as in the run.
+#include "frame/conversion_run.h"
+
+#include "errors/statement_counter.h"
+#include "frame/frame.h"
+#include "run/run_progress.h"
+#include "screen/line_input.h"
+#include "screen/screen.h"
+#include "screen/title_screen.h"
+#include "values/cp437_glyphs.h"
+#include "values/text_ops.h"
+
+namespace {
+
+constexpr int TARGET_NAME_KEPT = 8;  // typed characters kept before the extension
+constexpr int PROMPT_COLUMN = 12;
+constexpr PromptFlags PROMPT_FLAGS{.no_question_mark = true, .stay_on_line = false};
+constexpr int ALL_MODE_ARGUMENTS =
+    MODE_GIVEN | COLOUR_SWITCH_GIVEN | ACTIVE_PAGE_GIVEN | SHOWN_PAGE_GIVEN;
+
+// The count as a number of single precision, and noted as it was typed.
+void read_count(TypedAnswers& answers) {
+  answers.record_count = store_single(parse_number(answers.count_line));
+  note_typed_count(typed_text_in_utf8(answers.count_line), answers.record_count);
+}
+
+// The label of the record loop's counter, from statement `first` on.
+void write_record_label(const ConverterDescription& program, int first) {
+  statement_boundary(first);
+  move_cursor(program.steps.record_label.row, program.steps.record_label.column);
+  statement_boundary(first + 10);
+  write_text(program.record_label);
+  statement_boundary(first + 20);
+  end_line();
+}
+
+// The turn's start with `write_counter` as statement 220.
+template <typename RecordNumber, typename WriteCounter>
+void show_and_read(const ConverterDescription& program, RecordNumber record_number,
+                   WriteCounter write_counter) {
+  statement_boundary(210);
+  begin_record(static_cast<std::int64_t>(record_number));
+  move_cursor(program.steps.record_label.row, program.steps.record_column);
+  statement_boundary(220);
+  write_counter();
+  statement_boundary(230);
+  end_line();
+  statement_boundary(240);
+  read_record(SOURCE_FILE, record_number);
+}
+
+}  // namespace
+
+TypedAnswers ask_target_and_count(const ConverterDescription& program) {
+  statement_boundary(10);
+  begin_run();
+  statement_boundary(20);
+  set_screen_mode(0, 1, 0, 0, ALL_MODE_ARGUMENTS);
+  statement_boundary(30);
+  clear_screen();
+  statement_boundary(40);
+  show_title_screen(program.title);
+  statement_boundary(50);
+  move_cursor(program.name_question.row, PROMPT_COLUMN);
+  TypedAnswers answers;
+  statement_boundary(60);
+  answers.typed_name = read_prompted_line(program.name_question.prompt, PROMPT_FLAGS);
+  statement_boundary(70);
+  answers.target_file_name =
+      concat_text(left_text(answers.typed_name, TARGET_NAME_KEPT), program.extension);
+  statement_boundary(80);
+  move_cursor(program.count_question.row, PROMPT_COLUMN);
+  statement_boundary(90);
+  answers.count_line = read_prompted_line(program.count_question.prompt, PROMPT_FLAGS);
+  const RunStatements statements = run_statements(program.steps);
+  bool count_first = program.steps.count_read == CountRead::BEFORE_LABEL;
+  if (count_first) {
+    statement_boundary(statements.read_count);
+    read_count(answers);
+  }
+  write_record_label(program, statements.record_label);
+  if (!count_first) {
+    statement_boundary(statements.read_count);
+    read_count(answers);
+  }
+  statement_boundary(140);
+  if (answers.record_count == 0) end_program();
+  return answers;
+}
+
+void open_both_files(const ConverterDescription& program, const TypedAnswers& answers) {
+  statement_boundary(150);
+  open_record_file(program.old_file, "R", SOURCE_FILE, program.old_record.length,
+                   FileAccess::READ_ONLY);
+  statement_boundary(160);
+  open_record_file(answers.target_file_name, "R", TARGET_FILE, program.new_record.length);
+}
+
+void begin_record_loop(const ConverterDescription& program, const TypedAnswers& answers) {
+  statement_boundary(190);
+  begin_conversion(answers.record_count, record_file_name(TARGET_FILE), program.new_record.length);
+}
+
+void show_and_read_record(const ConverterDescription& program, float record_number) {
+  show_and_read(program, record_number, [record_number] { write_number(record_number); });
+}
+
+void show_and_read_record(const ConverterDescription& program, std::int32_t record_number) {
+  show_and_read(program, record_number, [record_number] { write_whole_number(record_number); });
+}
+
+void show_file_length(const ConverterDescription& program, const RunStatements& statements) {
+  const ScreenPlace label = program.steps.length_label;
+  statement_boundary(260);
+  move_cursor(label.row, label.column);
+  statement_boundary(270);
+  write_text(program.length_label);
+  if (program.steps.length_column != 0) {
+    statement_boundary(280);
+    end_line();
+    statement_boundary(290);
+    move_cursor(label.row, program.steps.length_column);
+  }
+  statement_boundary(statements.write_length);
+  write_whole_number(file_length(TARGET_FILE));
+  statement_boundary(statements.write_length + 10);
+  end_line();
+}
+
+void end_conversion_run() {
+  statement_boundary(400);
+  end_conversion();
+  close_record_file(SOURCE_FILE);
+  statement_boundary(410);
+  close_record_file(TARGET_FILE);
+  statement_boundary(420);
+  set_colour(7, 0, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
+  statement_boundary(430);
+  clear_screen();
+  statement_boundary(440);
+  end_program();
+}
