@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,17 +34,37 @@ int milliseconds_until(TerminalClock::time_point deadline) {
   return left.count() <= 0 ? 0 : static_cast<int>(left.count());
 }
 
+// The controlling terminal opened through /dev/tty, which needs no permission on the
+// terminal's own device (another user's after su), when it is the terminal behind
+// `terminal_fd`; -1 when it is not or there is none.
+int open_controlling_terminal(int terminal_fd) {
+  struct stat shared {};
+  if (fstat(terminal_fd, &shared) != 0 || !S_ISCHR(shared.st_mode)) return -1;
+  int fd = open_again("/dev/tty");
+  if (fd < 0) return -1;
+  unsigned int device = 0;
+  if (ioctl(fd, TIOCGDEV, &device) != 0 || static_cast<dev_t>(device) != shared.st_rdev) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 TerminalOutput open_terminal_output(int terminal_fd) {
   // By its name, or else through the process's own link to it, which still leads there
-  // where the name does not (a container without the terminal's device directory).
+  // where the name does not (a container without the terminal's device directory), or
+  // else as the controlling terminal. Only a terminal that none of them reaches (another
+  // user's that is not the controlling one) is written through the shared descriptor: job
+  // control cannot stop the program inside one of its writes there.
   const char* name = ttyname(terminal_fd);
   int fd = name != nullptr ? open_again(name) : -1;
   if (fd < 0) {
     std::string link = "/proc/self/fd/" + std::to_string(terminal_fd);
     if (isatty(terminal_fd) != 0) fd = open_again(link.c_str());
   }
+  if (fd < 0) fd = open_controlling_terminal(terminal_fd);
   if (fd < 0) return {terminal_fd, false, false};
   return {fd, true, false};
 }

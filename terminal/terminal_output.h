@@ -15,8 +15,9 @@ struct TerminalOutput {
 };
 
 // The terminal behind `terminal_fd` opened again for writing, non-blocking, so that the
-// shell's description stays as it is. When it cannot be opened again (another user's
-// terminal, no name for it, no descriptor left), `terminal_fd` itself, which each write
+// shell's description stays as it is: by its name, or through /dev/tty when it is the
+// controlling terminal. When it cannot be opened again (another user's terminal that is
+// not the controlling one, no descriptor left), `terminal_fd` itself, which each write
 // then makes non-blocking only for its own duration.
 TerminalOutput open_terminal_output(int terminal_fd);
 void close_terminal_output(TerminalOutput& out);

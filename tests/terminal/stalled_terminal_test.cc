@@ -2,7 +2,8 @@
 // output nobody reads while size changes force repaints. The record loop goes on, the end
 // waits for the terminal only within its limit, and what finally reaches the terminal
 // ends with its colours and cursor given back. The same for a terminal the program cannot
-// open again (another user's), which it must write through the shell's own descriptor.
+// open again by its name (another user's): reached as the controlling terminal, or else
+// written through the shell's own descriptor.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "support/pty_harness.h"
+#include "support/reachable_copy.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -43,8 +45,11 @@ enum class Stall {
 struct Case {
   const char* name;
   bool drawn;       // the screen on the terminal; else the progress line on standard error
-  bool other_user;  // the terminal cannot be opened again by the program
+  bool other_user;  // the terminal cannot be opened again by its name
   Stall stall;
+  // The program runs in a session of its own (setsid), where the terminal is not its
+  // controlling one: another user's is then reached only through the shared descriptor.
+  bool own_session = false;
 };
 
 const Case CASES[] = {
@@ -54,6 +59,8 @@ const Case CASES[] = {
     {"NeverReadScreenOfAnotherUser", true, true, Stall::NEVER_READ},
     {"HeldProgressLine", false, false, Stall::HELD},
     {"HeldProgressLineOfAnotherUser", false, true, Stall::HELD},
+    {"HeldScreenOfAnotherUserOutsideItsSession", true, true, Stall::HELD, true},
+    {"NeverReadScreenOfAnotherUserOutsideItsSession", true, true, Stall::NEVER_READ, true},
 };
 
 // A terminal that is someone else's for the program: root runs it as the user nobody on
@@ -155,7 +162,8 @@ void expect_shared_descriptor_blocking() {
 // `note_flags` in a shell that notes the flags of the terminal's shared descriptor after
 // it; else the program is the process started, which signals reach.
 PtySessionPtr start_conversion(const TempDir& dir, bool drawn, bool note_flags,
-                               PtyOptions options = {}, const std::string& before = "") {
+                               PtyOptions options = {}, const std::string& before = "",
+                               bool own_session = false) {
   chmod(dir.path.c_str(), 0777);
   write_file_bytes("persfile", "");
   chmod("persfile", 0666);
@@ -164,7 +172,8 @@ PtySessionPtr start_conversion(const TempDir& dir, bool drawn, bool note_flags,
   // Drawn: the lines beside the screen go to a file, so that the terminal's last bytes
   // are the screen's. Else the screen goes to a file and the terminal shows the progress.
   const std::string redirections = drawn ? " 2>errors.txt" : " >screen.txt";
-  const std::string program = std::string("'") + PERSON_CONVERT_PATH + "' <keys.txt";
+  const std::string program =
+      std::string(own_session ? "setsid -w '" : "'") + PERSON_CONVERT_PATH + "' <keys.txt";
   const std::string line =
       note_flags ? program + redirections +
                        "; status=$?; grep '^flags' /proc/$$/fdinfo/0 >flags.txt; exit $status"
@@ -192,7 +201,7 @@ TEST_P(StalledTerminal, TheRecordLoopGoesOnAndTheEndStaysWithinItsLimit) {
   TempDir dir;
   PtyOptions options;
   if (c.other_user) make_terminal_another_users(options);
-  PtySessionPtr session = start_conversion(dir, c.drawn, true, options);
+  PtySessionPtr session = start_conversion(dir, c.drawn, true, options, "", c.own_session);
   if (c.drawn) {
     ASSERT_TRUE(loop_shown(*session)) << pty_screen_text(*session);
   } else {
@@ -301,6 +310,34 @@ TEST(StalledTerminalEnd, ACrashWhileTheTerminalIsHeldStillGivesItBack) {
     expect_terminal_given_back(*session);
     EXPECT_TRUE(pty_modes_equal(pty_modes_now(*session), pty_modes_at_start(*session)));
   }
+}
+
+// A background job that the terminal stops at its first write (stty tostop), on a terminal
+// it cannot open again by its name: it writes through a description of its own, opened
+// through its controlling terminal, so the descriptor it shares with the shell stays
+// blocking while it is stopped (and after a SIGKILL there).
+TEST(StalledTerminalEnd, AStoppedBackgroundJobLeavesTheShellsTerminalBlocking) {
+  TempDir dir;
+  chmod(dir.path.c_str(), 0777);
+  write_file_bytes("persfile", "");
+  chmod("persfile", 0666);
+  write_file_bytes("keys.txt", "NEWDATA\n3\n");
+  PtyOptions options;
+  make_terminal_another_users(options);
+  options.working_directory = dir.path;
+  const std::string program =
+      options.run_as_nobody ? copy_any_user_can_run(PERSON_CONVERT_PATH) : PERSON_CONVERT_PATH;
+  const std::string line =
+      "set -m; stty tostop; '" + program + "' <keys.txt 2>errors.txt & job=$!; " +
+      "until grep -q '^State:[[:space:]]*[TZ]' /proc/$job/status 2>/dev/null; do "
+      "[ -e /proc/$job ] || break; sleep 0.02; done; "
+      "grep '^State' /proc/$job/status >state.txt; grep '^flags' /proc/$$/fdinfo/0 >flags.txt; "
+      "kill -KILL $job; wait $job; exit 0";
+  PtySessionPtr session = pty_start({"/bin/sh", "-c", line}, options);
+  EXPECT_EQ(pty_wait_exit(*session), 0);
+  EXPECT_NE(file_bytes("state.txt").find("T (stopped)"), std::string::npos)
+      << file_bytes("state.txt");
+  expect_shared_descriptor_blocking();
 }
 
 }  // namespace
