@@ -21,7 +21,6 @@
 namespace {
 
 constexpr std::string_view HELP_OPTION = "--help";
-constexpr std::string_view VERSION_OPTION = "--version";
 
 // What the help says of the count question, the same for every program.
 constexpr std::string_view COUNT_HELP =
@@ -76,37 +75,52 @@ std::string summary_text(const ConverterDescription& program) {
          " file (" + std::to_string(program.new_record.length) + "-byte records)";
 }
 
+// The options, one line each, their explanations lined up.
+std::string options_text() {
+  constexpr std::size_t COLUMN = 23;
+  return "Options (without them the run is the dialog above):\n" +
+         lined_up("--name NAME", COLUMN, "answer the first question with NAME") +
+         lined_up("--count COUNT", COLUMN, "answer the second: digits, \"2,000\" or all") +
+         lined_up("--past-end", COLUMN, "let a count past the old file's end convert") +
+         lined_up("-C, --directory DIR", COLUMN, "run as if started in DIR") +
+         lined_up("--target-dir DIR", COLUMN, "write the new file into DIR") +
+         lined_up("--replace", COLUMN, "the new file holds this run's records alone") +
+         lined_up("--batch", COLUMN, "draw nothing, read no key (needs --name, --count)") +
+         lined_up("--report FILE", COLUMN, "write the run's end as JSON to FILE (- for stdout)") +
+         lined_up("--verify", COLUMN, "check that the new file is the old one converted") +
+         lined_up("--allow-longer", COLUMN, "with --verify: records past the count are no fault") +
+         lined_up("--help, --version", COLUMN, "print this help or the version and end");
+}
+
 std::string help_text(const ConverterDescription& program) {
   std::string name = program.name;
-  std::string text = "Usage: " + name + " [--help | --version]\n";
+  std::string text = "Usage: " + name + " [OPTION]...\n";
   text += wrapped(summary_text(program)) + "\n";
-  text += "Without arguments the program asks two questions on an 80 x 25 text screen:\n";
+  text += "Without options the program asks two questions on an 80 x 25 text screen:\n";
   text += questions_text(program);
   text += "It then converts records 1 to that number, showing the record number and the\n";
   text += "length of the new file, and clears the screen at the end.\n\n";
   text += files_text(program);
+  text += "\n" + options_text();
   text += "\nHeadless use: when standard input is not a terminal, each of its lines is one\n";
   text += "typed line; when standard output is not a terminal, the final screen is\n";
   text += "written to it as text, for example:\n";
-  text += "  printf 'NEWDATA\\n3\\n' | " + name + " >screen.txt\n\n";
+  text += "  printf 'NEWDATA\\n3\\n' | " + name + " >screen.txt\n";
+  text += "or, with the answers as options and a report for the script:\n";
+  text += "  " + name + " --batch --name NEWDATA --count all --report run.json\n\n";
   text += "Standard error gets one line that says how the run ended (the error\n";
   text += "explained, where a break stopped, or what was converted) and, when it is a\n";
   text += "terminal and the screen is not drawn, a progress line while records are\n";
   text += "converted.\n\n";
   text += "Exit status: 0 after a normal end; 1 after an error line (\"Error N  at\n";
-  text += "pgm-ctr: P\"), a start-up refusal, a final screen that could not be written\n";
-  text += "or a standard input that could not be read;\n";
-  text += "2 for an unknown argument; 130 when the run was broken off with Ctrl-C or the\n";
-  text += "piped input ended early; 129, 131 and 143 after a hang-up (also the terminal\n";
-  text += "closed at a prompt), Ctrl-\\ and a terminate signal.\n";
+  text += "pgm-ctr: P\"), a start-up refusal, a final screen that could not be written,\n";
+  text += "a standard input that could not be read or a check that found a difference;\n";
+  text += "2 for an unknown or wrong option; 130 when the run was broken off with Ctrl-C\n";
+  text += "or the piped input ended early; 129, 131 and 143 after a hang-up (also the\n";
+  text += "terminal closed at a prompt), Ctrl-\\ and a terminate signal.\n";
   text += "\nThe manual page " + name + "(1) describes the dialog, the files,\n";
   text += "the record layouts, the error numbers and the lines on standard error.\n";
   return text;
-}
-
-int refuse_argument(std::string_view argument) {
-  say("unknown argument '" + std::string(argument) + "' (try --help)");
-  return EXIT_STATUS_USAGE;
 }
 
 }  // namespace
@@ -124,23 +138,20 @@ int print_to_stdout(std::string_view text) {
   return EXIT_STATUS_FAILED;
 }
 
-std::optional<int> handle_command_line(int argc, char** argv, const ConverterDescription& program) {
-  std::string_view first_option;
-  bool options_ended = false;
+std::optional<int> handle_command_line(int argc, char** argv, const ConverterDescription& program,
+                                       RunOptions& options) {
+  std::string_view asked;
   // An unknown argument anywhere wins over --help, so a mistyped call does nothing at all.
-  for (int i = 1; i < argc; ++i) {
-    std::string_view argument = argv[i];
-    if (argument == END_OF_OPTIONS && !options_ended) {
-      options_ended = true;
-      continue;
-    }
-    // The programs take no operands: after "--" nothing is known.
-    if (options_ended || (argument != HELP_OPTION && argument != VERSION_OPTION)) {
-      return refuse_argument(argument);
-    }
-    if (first_option.empty()) first_option = argument;
+  if (std::optional<std::string> refusal = read_run_options(argc, argv, options, asked)) {
+    say(*refusal);
+    return EXIT_STATUS_USAGE;
   }
-  if (first_option.empty()) return std::nullopt;
-  if (first_option == HELP_OPTION) return print_to_stdout(help_text(program));
+  if (asked.empty()) return std::nullopt;
+  if (asked == HELP_OPTION) return print_to_stdout(help_text(program));
   return print_to_stdout(version_text(program.name));
+}
+
+std::optional<int> handle_command_line(int argc, char** argv, const ConverterDescription& program) {
+  RunOptions options;
+  return handle_command_line(argc, argv, program, options);
 }

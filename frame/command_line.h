@@ -1,5 +1,6 @@
-// The programs' command line: --help and --version, and the refusal of anything else.
-// Without arguments (or with a lone "--") a program runs its dialog as it always has.
+// The programs' command line: --help, --version and the options for scripts, and the
+// refusal of anything else. Without arguments (or with a lone "--") a program runs its
+// dialog as it always has.
 #pragma once
 
 #include <optional>
@@ -7,11 +8,15 @@
 #include <string_view>
 
 #include "frame/converter_description.h"
+#include "frame/run_options.h"
 
 // Handles the arguments of the program `program` describes: the exit status when it is to
 // end at once (after --help, --version or an unknown argument), nothing when the run is
 // to go ahead. A lone "--" ends the options and is otherwise ignored; the help starts
 // with its "Usage:" line, and what it says of one program it takes from the description.
+// The options for scripts go into `options`; the form without them ignores them.
+std::optional<int> handle_command_line(int argc, char** argv, const ConverterDescription& program,
+                                       RunOptions& options);
 std::optional<int> handle_command_line(int argc, char** argv, const ConverterDescription& program);
 
 // The pieces of it that a program with options of its own shares with the others: the

@@ -3,6 +3,7 @@
 
 #include "errors/statement_counter.h"
 #include "frame/frame.h"
+#include "frame/run_options.h"
 #include "run/run_progress.h"
 #include "screen/line_input.h"
 #include "screen/screen.h"
@@ -18,10 +19,54 @@ constexpr PromptFlags PROMPT_FLAGS{.no_question_mark = true, .stay_on_line = fal
 constexpr int ALL_MODE_ARGUMENTS =
     MODE_GIVEN | COLOUR_SWITCH_GIVEN | ACTIVE_PAGE_GIVEN | SHOWN_PAGE_GIVEN;
 
-// The count as a number of single precision, and noted as it was typed.
+constexpr std::string_view BLANKS = " \t\n";
+
+// The line of a question: the answer given as an option when there is one, shown as if
+// typed, else the typed line.
+Text answer_or_read(const ConverterQuestion& question, const std::optional<std::string>& given) {
+  if (!given) return read_prompted_line(question.prompt, PROMPT_FLAGS);
+  return answer_prompted_line(question.prompt, PROMPT_FLAGS, *given);
+}
+
+// The count as an option gives it to the dialog: as given, but "all" as the number of
+// records it stands for.
+std::optional<std::string> given_count_line(const RunOptions& options) {
+  if (!options.count_text) return std::nullopt;
+  if (options.count.all) return std::to_string(options.count.records);
+  return options.count_text;
+}
+
+// How a typed count's line reads: whether it is plain digits, and where the reading of
+// a number stops short of its end (blanks after it aside).
+CountReading typed_count_reading(TextView line) {
+  std::string_view text(line.data(), line.size());
+  std::size_t first = text.find_first_not_of(BLANKS);
+  std::size_t last = text.find_last_not_of(BLANKS);
+  CountReading reading;
+  if (first == std::string_view::npos) return reading;
+  std::string_view trimmed = text.substr(first, last - first + 1);
+  reading.plain = trimmed.find_first_not_of("0123456789") == std::string_view::npos;
+  std::size_t end = number_reading_end(line);
+  if (end <= last) reading.stopped_at = typed_text_in_utf8(text.substr(end, 1));
+  return reading;
+}
+
+// The count as a number of single precision, and noted as it was typed: the number its
+// line reads as, or the count an option gave, which the option read strictly.
 void read_count(TypedAnswers& answers) {
-  answers.record_count = store_single(parse_number(answers.count_line));
-  note_typed_count(typed_text_in_utf8(answers.count_line), answers.record_count);
+  const RunOptions& options = run_options();
+  CountReading reading;
+  reading.given = options.count_text.has_value();
+  double count = 0;
+  if (reading.given) {
+    count = static_cast<double>(options.count.records);
+  } else {
+    count = parse_number(answers.count_line);
+    reading = typed_count_reading(answers.count_line);
+  }
+  answers.record_count = store_single(count);
+  note_typed_count(typed_text_in_utf8(answers.count_line), answers.record_count,
+                   std::move(reading));
 }
 
 // The label of the record loop's counter, from statement `first` on.
@@ -64,14 +109,15 @@ TypedAnswers ask_target_and_count(const ConverterDescription& program) {
   move_cursor(program.name_question.row, PROMPT_COLUMN);
   TypedAnswers answers;
   statement_boundary(60);
-  answers.typed_name = read_prompted_line(program.name_question.prompt, PROMPT_FLAGS);
+  const RunOptions& options = run_options();
+  answers.typed_name = answer_or_read(program.name_question, options.name);
   statement_boundary(70);
   answers.target_file_name =
       concat_text(left_text(answers.typed_name, TARGET_NAME_KEPT), program.extension);
   statement_boundary(80);
   move_cursor(program.count_question.row, PROMPT_COLUMN);
   statement_boundary(90);
-  answers.count_line = read_prompted_line(program.count_question.prompt, PROMPT_FLAGS);
+  answers.count_line = answer_or_read(program.count_question, given_count_line(options));
   const RunStatements statements = run_statements(program.steps);
   bool count_first = program.steps.count_read == CountRead::BEFORE_LABEL;
   if (count_first) {
@@ -92,8 +138,10 @@ void open_both_files(const ConverterDescription& program, const TypedAnswers& an
   statement_boundary(150);
   open_record_file(program.old_file, "R", SOURCE_FILE, program.old_record.length,
                    FileAccess::READ_ONLY);
+  note_source_name(record_file_name(SOURCE_FILE));
   statement_boundary(160);
-  open_record_file(answers.target_file_name, "R", TARGET_FILE, program.new_record.length);
+  open_record_file(answers.target_file_name, "R", TARGET_FILE, program.new_record.length,
+                   FileAccess::READ_WRITE, run_options().target_directory);
 }
 
 void begin_record_loop(const ConverterDescription& program, const TypedAnswers& answers) {

@@ -38,7 +38,8 @@ struct TypedAnswers {
 };
 
 // Statements 10 to 140: the start of the run, the title screen, the two questions, the
-// count read as a number and the record label; a count of 0 ends the program at 140.
+// count read as a number and the record label; a count of 0 ends the program at 140. A
+// question that an option answers shows its answer as if typed, and no key is read.
 TypedAnswers ask_target_and_count(const ConverterDescription& program);
 
 // Statements 150 and 160: the old file opened for reading only, then the new one. A

@@ -2,6 +2,7 @@
 #include "frame/frame.h"
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -10,6 +11,7 @@
 #include "errors/error_numbers.h"
 #include "errors/failures.h"
 #include "errors/statement_counter.h"
+#include "frame/run_report.h"
 #include "platform/file_io.h"
 #include "records/record_file.h"
 #include "run/break_key.h"
@@ -120,19 +122,78 @@ void explain_end(ConsoleDevice& device, const RunEnding& ending) {
     std::string_view signal_name = ending.signal_name != nullptr ? ending.signal_name : "";
     device.explain(ending.broken_off ? break_explanation(progress, ending.keys_ended, signal_name)
                                      : end_summary(progress, seconds_since_start(progress)));
+    std::string reading = ending.broken_off ? "" : count_reading_explanation(progress);
+    if (!reading.empty()) device.explain(reading);
   }
   std::string past_end = past_end_explanation(progress);
   if (!past_end.empty()) device.explain(past_end);
 }
 
+// The signal a break by one of the break signals came from, which the break itself does
+// not name: 128 + its number is the status.
+std::string_view break_signal_name(const RunEnding& ending) {
+  if (ending.signal_name != nullptr) return ending.signal_name;
+  if (ending.keys_ended == KeysEnded::INPUT_ENDED) return "";
+  switch (ending.exit_status - EXIT_STATUS_SIGNAL_BASE) {
+    case SIGHUP:
+      return "SIGHUP";
+    case SIGINT:
+      return "SIGINT";
+    case SIGQUIT:
+      return "SIGQUIT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "";
+  }
+}
+
+// The report's view of how the run ended.
+ReportedEnd reported_end(const RunEnding& ending, int exit_status) {
+  ReportedEnd end;
+  end.exit_status = exit_status;
+  if (ending.error_count != 0) {
+    end.outcome = RunOutcome::ERROR;
+    end.error = ending.errors[0];
+  } else if (ending.input_error != 0) {
+    end.outcome = RunOutcome::ERROR;
+    end.reason = unreadable_input_explanation(ending.input_error);
+  } else if (ending.broken_off) {
+    end.signal_name = break_signal_name(ending);
+    bool break_key = ending.keys_ended == KeysEnded::INPUT_ENDED || end.signal_name == "SIGINT" ||
+                     end.signal_name == "SIGQUIT";
+    end.outcome = break_key ? RunOutcome::BREAK : RunOutcome::SIGNAL;
+  } else {
+    end.outcome = run_progress().records_done > 0 ? RunOutcome::CONVERTED : RunOutcome::NOTHING;
+  }
+  return end;
+}
+
+// The report of a run that did not start: `line` says why.
+int report_refusal(const ConverterDescription* program, std::string_view line) {
+  if (program == nullptr) return EXIT_STATUS_FAILED;
+  ReportedEnd end;
+  end.exit_status = EXIT_STATUS_FAILED;
+  end.reason = line;
+  std::string lost = write_run_report(*program, end);
+  if (!lost.empty()) say(lost);
+  return EXIT_STATUS_FAILED;
+}
+
 }  // namespace
 
-int run_program(ConsoleDevice& device, const std::function<void()>& run) {
+int refuse_run(const ConverterDescription* program, std::string_view line) {
+  say(line);
+  return report_refusal(program, line);
+}
+
+int run_program(ConsoleDevice& device, const std::function<void()>& run,
+                const ConverterDescription* program) {
   if (!reserve_screen()) {
     // The old refusal, without the program's name and without a line end.
     std::fwrite(MEMORY_REFUSAL, 1, sizeof MEMORY_REFUSAL - 1, stdout);
     std::fflush(stdout);
-    return EXIT_STATUS_FAILED;
+    return report_refusal(program, MEMORY_REFUSAL);
   }
   ConsoleRefusal refusal = device.take_over();
   if (!refusal.line.empty()) {
@@ -142,7 +203,7 @@ int run_program(ConsoleDevice& device, const std::function<void()>& run) {
     } else {
       say(refusal.line);
     }
-    return EXIT_STATUS_FAILED;
+    return report_refusal(program, refusal.line);
   }
   use_console_device(&device);
   // A full disk or a file-size limit arrives as an error number, never as a signal.
@@ -173,11 +234,19 @@ int run_program(ConsoleDevice& device, const std::function<void()>& run) {
     } catch (...) {
     }
   }
-  ending.exit_status = device.finish(ending.exit_status);
+  int exit_status = device.finish(ending.exit_status);
 
   use_console_device(nullptr);
   release_screen();
-  return ending.exit_status;
+  // The last act, once every line is out: a report that cannot be written is a failure.
+  if (program != nullptr) {
+    std::string lost = write_run_report(*program, reported_end(ending, exit_status));
+    if (!lost.empty()) {
+      say(lost);
+      if (exit_status == EXIT_STATUS_NORMAL) exit_status = EXIT_STATUS_FAILED;
+    }
+  }
+  return exit_status;
 }
 
 void begin_run() {

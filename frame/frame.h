@@ -4,12 +4,21 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
+
+#include "frame/converter_description.h"
 
 struct ConsoleDevice;
 
 // Runs `run` inside the frame on `device`: start-up, the run and its end, which a line
 // beside the screen explains. Returns the exit status; never lets an exception through.
-int run_program(ConsoleDevice& device, const std::function<void()>& run);
+// The run of a `program` ends with the report that --report asks for.
+int run_program(ConsoleDevice& device, const std::function<void()>& run,
+                const ConverterDescription* program = nullptr);
+
+// A run of `program` refused before its start, `line` beside the screen saying why, and
+// the report of it: returns the exit status, 1.
+int refuse_run(const ConverterDescription* program, std::string_view line);
 
 // The programs' first statement: a break pressed during start-up ends the run here; no
 // file is open and no numeric error is pending after it.

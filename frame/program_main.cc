@@ -5,14 +5,22 @@
 #include <optional>
 
 #include "frame/frame.h"
+#include "frame/run_options.h"
+#include "frame/run_report.h"
+#include "frame/run_setup.h"
 #include "terminal/posix_console.h"
 #include "terminal/standard_error.h"
 #include "terminal/standard_streams.h"
 
 int program_main(int argc, char** argv, const ConverterDescription& program) {
+  note_program_start();
   speak_as(program.name);
   prepare_standard_streams();
-  if (std::optional<int> status = handle_command_line(argc, argv, program)) return *status;
-  std::unique_ptr<ConsoleDevice> console = open_posix_console();
-  return run_program(*console, [&program] { program.run(program); });
+  RunOptions& options = the_run_options;
+  if (std::optional<int> status = handle_command_line(argc, argv, program, options)) return *status;
+  if (std::optional<int> status = prepare_run(program, options)) return *status;
+  std::unique_ptr<ConsoleDevice> console =
+      open_posix_console({.batch = options.batch, .final_screen_text = options.report != "-"});
+  return run_program(
+      *console, [&program] { program.run(program); }, &program);
 }

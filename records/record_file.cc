@@ -212,9 +212,10 @@ MappedField::~MappedField() {
 }
 
 void open_record_file(TextView name, TextView mode, int file_number, int record_length,
-                      FileAccess access) {
+                      FileAccess access, std::string_view directory) {
   check_mode(mode);
   std::string path = file_system_name(name);
+  if (!directory.empty()) path = std::string(directory) + "/" + path;
   if (record_length < 1 || record_length > MAX_RECORD_LENGTH) report_error(ERROR_ILLEGAL_ARGUMENT);
   if (find_file(file_number) != nullptr) report_error(ERROR_FILE_ALREADY_OPEN);
   reserve_text_storage(FILE_BOOKKEEPING + record_length);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/file_io.h"
 #include "values/byte_moves.h"
@@ -35,9 +36,10 @@ inline TextView field_text(const MappedField& field) {
 
 // Opens a file in record mode. A file opened to be read and written is created when
 // missing; one opened only to be read (a run's source) must exist, a missing one is
-// error 53 and nothing is created.
+// error 53 and nothing is created. A `directory` goes in front of the name as it is given,
+// without the changes the name gets (capitals, code page 437 to UTF-8).
 void open_record_file(TextView name, TextView mode, int file_number, int record_length,
-                      FileAccess access = FileAccess::READ_WRITE);
+                      FileAccess access = FileAccess::READ_WRITE, std::string_view directory = {});
 void begin_field_map(int file_number);
 void map_field(int width, MappedField& field);
 // Record numbers count from 1: error 63 (naming the file) below 1 or when the record's

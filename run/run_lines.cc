@@ -174,6 +174,16 @@ std::string end_summary(const RunProgress& progress, double seconds) {
   return out + time;
 }
 
+std::string count_reading_explanation(const RunProgress& progress) {
+  const CountReading& reading = progress.count_reading;
+  if (reading.given || reading.plain || progress.records_done == 0) return "";
+  std::string out = "the count \"" + progress.typed_count + "\" reads as " +
+                    single_text(progress.record_count) + ": ";
+  if (!reading.stopped_at.empty()) out += "the reading stopped at \"" + reading.stopped_at + "\"; ";
+  if (progress.records_done == 1) return out + "record 1 was converted";
+  return out + "records 1 to " + grouped_digits(progress.records_done) + " were converted";
+}
+
 std::string progress_text(const RunProgress& progress, double seconds) {
   const std::int64_t done = progress.records_done;
   const double total = std::floor(progress.record_count);

@@ -31,6 +31,13 @@ std::string unreadable_input_explanation(int system_error);
 // 0: "the count \"abc\" reads as 0: nothing was converted".
 std::string end_summary(const RunProgress& progress, double seconds);
 
+// What a typed count that converted records reads as, when its line is more than plain
+// digits: "the count \"2,000\" reads as 2: the reading stopped at \",\"; records 1 to 2
+// were converted", "the count \"2.5\" reads as 2.5: records 1 to 2 were converted". Empty
+// for plain digits, a count given as an option and a run that converted nothing (whose
+// summary says what its count reads as).
+std::string count_reading_explanation(const RunProgress& progress);
+
 // Which of the records written were converted from zero bytes past the end of the file
 // they were read from: "records 2,001 to 2,500 were past the end of PERSFILE (2,000
 // records) and were converted from zero bytes". Empty when none were.

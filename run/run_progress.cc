@@ -20,9 +20,10 @@ void begin_conversion(double record_count, std::string target_name, int record_l
   progress.started = ProgressClock::now();
 }
 
-void note_typed_count(std::string_view typed, double record_count) {
+void note_typed_count(std::string_view typed, double record_count, CountReading reading) {
   the_run_progress.typed_count = typed;
   the_run_progress.record_count = record_count;
+  the_run_progress.count_reading = std::move(reading);
 }
 
 void note_unreadable_key(std::string_view line, std::size_t position, UnreadableKey why) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "errors/failures.h"
@@ -24,9 +25,20 @@ struct UnreadableKeyNote {
   UnreadableKey why = UnreadableKey::NONE;
 };
 
+// How the count's line reads, beyond its value.
+struct CountReading {
+  bool given = false;  // by an option, read strictly: nothing about it needs telling
+  bool plain = true;   // decimal digits alone, blanks around them aside
+  // Where the reading stopped before the end of the line, blanks after it aside: the
+  // character there in UTF-8 ("," of "2,000"); empty when it read the whole line.
+  std::string stopped_at;
+};
+
 struct RunProgress {
-  double record_count = 0;              // the count typed; the loop runs to its whole part
-  std::string typed_count;              // the count's line as it was typed, in UTF-8
+  double record_count = 0;  // the count typed; the loop runs to its whole part
+  std::string typed_count;  // the count's line as it was typed, in UTF-8
+  CountReading count_reading;
+  std::string source_name;              // the old file's name as it reached the file system
   std::int64_t records_done = 0;        // records this run has written to the target
   int record_length = 0;                // bytes of one target record
   std::string target_name;              // the target's name as it reached the file system
@@ -54,8 +66,11 @@ inline double seconds_since_start(const RunProgress& progress) {
 // Nothing converted yet: the start of a run.
 void reset_run_progress();
 
-// The count as it was typed, and the number it reads as.
-void note_typed_count(std::string_view typed, double record_count);
+// The count as it was typed, the number it reads as and how it reads.
+void note_typed_count(std::string_view typed, double record_count, CountReading reading = {});
+
+// The old file has been opened under `name`.
+inline void note_source_name(std::string name) { the_run_progress.source_name = std::move(name); }
 
 // Position `position` of the typed line `line` holds the 0 of a key that could not be read.
 void note_unreadable_key(std::string_view line, std::size_t position, UnreadableKey why);

@@ -98,3 +98,13 @@ Text read_prompted_line(TextView prompt, PromptFlags flags) {
   if (!flags.stay_on_line) end_line();
   return Text(TextView(line.codes.data(), static_cast<std::size_t>(line.length)));
 }
+
+Text answer_prompted_line(TextView prompt, PromptFlags flags, TextView codes) {
+  put_characters(prompt);
+  if (!flags.no_question_mark) put_characters("? ");
+  TextView kept = codes.substr(0, LINE_INPUT_MAX);
+  for (char code : kept) put_character(static_cast<std::uint8_t>(code));
+  console_device().screen_changed(the_screen());
+  if (!flags.stay_on_line) end_line();
+  return Text(kept);
+}

@@ -16,3 +16,8 @@ struct PromptFlags {
 KeyPress read_key();
 
 Text read_prompted_line(TextView prompt, PromptFlags flags);
+
+// The prompt and a line answered without keys, as read_prompted_line shows the line when
+// it is typed key by key and ended with Enter: `codes` (printable codes of at most
+// LINE_INPUT_MAX) echoed after the prompt. No key is read and no break is looked for.
+Text answer_prompted_line(TextView prompt, PromptFlags flags, TextView codes);

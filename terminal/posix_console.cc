@@ -53,6 +53,7 @@ constexpr int KEY_FD = 0;
 constexpr int SCREEN_FD = 1;
 
 struct PosixConsole : ConsoleDevice {
+  ConsoleChoice choice;
   bool taken = false;
   bool keys_from_terminal = false;
   bool screen_on_stdout = false;  // standard output is the terminal drawn on
@@ -304,9 +305,9 @@ PosixConsole::~PosixConsole() {
 }
 
 ConsoleRefusal PosixConsole::take_over() {
-  keys_from_terminal = isatty(KEY_FD) != 0;
+  keys_from_terminal = !choice.batch && isatty(KEY_FD) != 0;
   screen_on_stdout = isatty(SCREEN_FD) != 0;
-  draw = screen_on_stdout || keys_from_terminal;
+  draw = !choice.batch && (screen_on_stdout || keys_from_terminal);
   int terminal_fd = screen_on_stdout ? SCREEN_FD : KEY_FD;
   if (draw) {
     // A refusal goes where the operator looks: to standard output when that is the
@@ -395,7 +396,8 @@ std::string PosixConsole::give_back(const TextScreen& screen) {
   leave_terminal(*this, screen, end_deadline, breaks_at_start);
   end_lines_by(end_deadline, breaks_at_start);
   std::string report;
-  if (!screen_on_stdout && !write_all_blocking(SCREEN_FD, screen_as_text(screen))) {
+  if (!screen_on_stdout && choice.final_screen_text &&
+      !write_all_blocking(SCREEN_FD, screen_as_text(screen))) {
     std::string reason = std::strerror(errno);
     report = "cannot write the final screen to standard output (" + reason + ")";
   }
@@ -423,4 +425,8 @@ int PosixConsole::finish(int exit_status) {
 
 }  // namespace
 
-std::unique_ptr<ConsoleDevice> open_posix_console() { return std::make_unique<PosixConsole>(); }
+std::unique_ptr<ConsoleDevice> open_posix_console(ConsoleChoice choice) {
+  auto console = std::make_unique<PosixConsole>();
+  console->choice = choice;
+  return console;
+}

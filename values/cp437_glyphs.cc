@@ -120,3 +120,37 @@ std::string typed_text_in_utf8(std::string_view codes) {
   }
   return out;
 }
+
+std::optional<std::string> typed_codes_of_utf8(std::string_view text) {
+  std::string codes;
+  for (std::size_t i = 0; i < text.size();) {
+    auto lead = static_cast<std::uint8_t>(text[i]);
+    int more = -1;  // the bytes that follow the lead byte
+    if (lead < 0x80) {
+      more = 0;
+    } else if (lead >= 0xC2 && lead < 0xE0) {
+      more = 1;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      more = 2;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+      more = 3;
+    }
+    if (more < 0 || i + static_cast<std::size_t>(more) >= text.size()) return std::nullopt;
+    char32_t character = more == 0 ? lead : lead & (0x3F >> more);
+    for (int k = 1; k <= more; ++k) {
+      auto next = static_cast<std::uint8_t>(text[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      character = (character << 6) | (next & 0x3F);
+    }
+    i += static_cast<std::size_t>(more) + 1;
+    // Overlong forms and surrogates are not UTF-8.
+    if ((more == 2 && (character < 0x800 || (character >= 0xD800 && character < 0xE000))) ||
+        (more == 3 && (character < 0x10000 || character > 0x10FFFF))) {
+      return std::nullopt;
+    }
+    std::uint8_t code = cp437_code_for(character);
+    if (code < 32 || code == 127) return std::nullopt;
+    codes += static_cast<char>(code);
+  }
+  return codes;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,3 +25,7 @@ std::size_t utf8_character_at(std::string_view bytes, char32_t& value);
 // A typed line in UTF-8 as the keys sent it: codes below 128 are the bytes they are
 // (control codes too), the others the characters code page 437 defines.
 std::string typed_text_in_utf8(std::string_view codes);
+// The way back: the codes a line in UTF-8 is typed as, the printable characters of code
+// page 437 only (no control codes). Nothing when it holds a byte that is not UTF-8 or a
+// character without a printable code.
+std::optional<std::string> typed_codes_of_utf8(std::string_view text);

@@ -245,3 +245,37 @@ double parse_number(TextView text) {
   }
   return parse_decimal(text, first_digit, negative);
 }
+
+namespace {
+
+std::size_t digits_end(TextView text, std::size_t i, unsigned base) {
+  while (i < text.size() && digit_value(text[i]) < base) ++i;
+  return i;
+}
+
+}  // namespace
+
+// The same steps as parse_number, without the value: a based number's letter and digits,
+// or sign, digits, point, digits and an exponent with digits.
+std::size_t number_reading_end(TextView text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+  if (i < n && text[i] == '&') {
+    ++i;
+    char letter = i < n ? static_cast<char>(text[i] | 0x20) : '\0';
+    unsigned base = letter == 'h' ? 16 : letter == 'b' ? 2 : 8;
+    if (letter == 'h' || letter == 'b' || letter == 'o' || letter == 'q') ++i;
+    return digits_end(text, i, base);
+  }
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  i = digits_end(text, i, 10);
+  if (i < n && text[i] == '.') i = digits_end(text, i + 1, 10);
+  if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    std::size_t exponent = i + 1;
+    if (exponent < n && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+    std::size_t exponent_end = digits_end(text, exponent, 10);
+    if (exponent_end > exponent) i = exponent_end;
+  }
+  return i;
+}

@@ -35,4 +35,7 @@ std::int16_t decode_int16(TextView bytes);
 std::int32_t decode_int32(TextView bytes);
 double floor_value(double value);
 double parse_number(TextView text);  // never an error
-float store_single(double value);    // error 6 above the single range
+// Where parse_number stops reading `text`: the length of the part it reads, blanks before
+// the number included. The text's length when it reads all of it.
+std::size_t number_reading_end(TextView text);
+float store_single(double value);  // error 6 above the single range

@@ -69,7 +69,7 @@ TEST(CommandLine, HelpPrintsUsageThenSummaryToStandardOutput) {
   ASSERT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
   // The summary, from the records and their lengths, broken at blanks to fit 80 columns.
-  EXPECT_EQ(outcome.out.rfind("Usage: person_convert [--help | --version]\n"
+  EXPECT_EQ(outcome.out.rfind("Usage: person_convert [OPTION]...\n"
                               "Convert the old person file \"persfile\" (256-byte records) into "
                               "a new person\nfile (150-byte records)\n\n",
                               0),
@@ -178,7 +178,7 @@ TEST_F(CommandLineProcess, EveryProgramAnswersHelpVersionAndUnknownArguments) {
     std::string path = std::string(CONVERTERS_DIR) + "/" + name;
     ProcessResult help = run_program_in(directory, path, "--help", out);
     EXPECT_EQ(help.status, 0) << name;
-    EXPECT_EQ(help.out.rfind("Usage: " + name + " [--help | --version]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: " + name + " [OPTION]...\n", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "") << name;
     // Every line fits the 80 columns of a terminal.
     for (std::size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos;

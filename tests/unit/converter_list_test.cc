@@ -31,7 +31,7 @@ TEST(ConverterList, EveryConverterHasItsProgramHelpManualPageAndLayouts) {
     std::string path = std::string(CONVERTERS_DIR) + "/" + name;
     ProcessRun help = run_process({path, "--help"}, "");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: " + name + " [--help | --version]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: " + name + " [OPTION]...\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("The manual page " + name + "(1)"), std::string::npos) << help.out;
 
     std::string page = file_bytes(std::string(SOURCE_DIR) + "/docs/" + name + ".1");
