@@ -135,6 +135,14 @@ bool names_non_directory(const std::string& path) {
   return ::stat(path.c_str(), &facts) == 0 && !S_ISDIR(facts.st_mode);
 }
 
+bool identify_path(const std::string& path, FileIdentity& identity) {
+  struct stat facts {};
+  if (::stat(path.c_str(), &facts) != 0) return false;
+  identity = FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
+                          static_cast<std::uint64_t>(facts.st_ino)};
+  return true;
+}
+
 // An open file description lock (F_OFD_SETLK) on the whole file. It belongs to this open
 // of the file, not to the process: unlike a classic record lock, closing another handle
 // of the same file does not drop it, and it goes with this handle's close, also when the

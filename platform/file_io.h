@@ -81,6 +81,12 @@ constexpr int STANDARD_INPUT_HANDLE = 0;
 // nothing of the file itself, so a FIFO is not opened.
 bool names_non_directory(const std::string& path);
 
+// The file that `path` names now, its links followed, without opening it: so that a file
+// can be known before an open that would be refused (a read-only file opened to be
+// written). False when the name leads to no file or cannot be looked up; the open then
+// tells why.
+bool identify_path(const std::string& path, FileIdentity& identity);
+
 enum class FileLock {
   TAKEN,
   HELD_BY_WRITER,  // another open of the file holds the lock of a writer

@@ -205,6 +205,16 @@ const RecordFile* file_open_as(const FileIdentity& identity) {
   return nullptr;
 }
 
+// One file open twice, such as a target that is the source by a link or by another
+// spelling of its name, would be written while it is read: refused before anything is.
+void refuse_file_open_twice(const RecordFile& file, const FileIdentity& identity) {
+  if (const RecordFile* same = file_open_as(identity)) {
+    undo_open(file);
+    report_file_error(ERROR_FILE_ALREADY_OPEN, FileOperation::OPEN, file.name, 0, SAME_FILE,
+                      same->name);
+  }
+}
+
 }  // namespace
 
 MappedField::~MappedField() {
@@ -227,19 +237,18 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
   file->record_buffer = std::make_unique<char[]>(static_cast<std::size_t>(record_length));
   file->covered_bytes = std::make_unique<char[]>(static_cast<std::size_t>(record_length));
   file->name = match_name_case(path);
+  // Known before the open as well as after it: an open to write the old file through a
+  // link would be refused for want of permission when the old file is read-only, and the
+  // run is refused for the file it names.
+  FileIdentity named;
+  if (identify_path(file->name, named)) refuse_file_open_twice(*file, named);
   OpenedFile opened = open_path(file->name, access);
   file->handle = opened.handle;
   file->identity = opened.identity;
   file->created = opened.created;
   file->length_is_kept = opened.regular;
   if (opened.status.failed()) refuse_open(*file, FileOperation::OPEN, opened.status);
-  // One file open twice, such as a target that is the source by a link or by another
-  // spelling of its name, would be written while it is read: refused before anything is.
-  if (const RecordFile* same = file_open_as(opened.identity)) {
-    undo_open(*file);
-    report_file_error(ERROR_FILE_ALREADY_OPEN, FileOperation::OPEN, file->name, 0, SAME_FILE,
-                      same->name);
-  }
+  refuse_file_open_twice(*file, opened.identity);  // a name that changed meanwhile
   // A file that is written is one run's at a time, and no run writes a file that another
   // is reading: a second run writing the same target would leave a mixture of both, and
   // a run writing another run's old file would change it under that run's reads. Access

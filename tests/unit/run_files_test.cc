@@ -179,27 +179,31 @@ TEST(RunFiles, AnOldFileThatCannotBeReadStopsTheRunAtItsOpen) {
 
 // However the target's name reaches the old file (a symbolic link, a hard link, a link
 // met on the way), the target is the old file: the run is refused at the target's open,
-// standard error names both, and not a byte of the old file changes.
+// standard error names both, and not a byte of the old file changes. So it is when the
+// old file is one that the run may not write, which an open to write it would refuse.
 TEST(RunFiles, ATargetThatIsTheOldFileIsRefusedBeforeAnythingIsWritten) {
   struct Case {
     const char* what;
     std::function<void(const char* source, const std::string& target)> link;
     const char* typed;
     const char* opened;  // the target's name as it reached the file system
+    bool read_only;      // the old file may not be written by the run
+  };
+  const auto symbolic = [](const char* source, const std::string& target) {
+    symlink(source, target.c_str());
   };
   const Case cases[] = {
-      {"a symbolic link",
-       [](const char* source, const std::string& target) { symlink(source, target.c_str()); },
-       "NEWDATA", "NEWDATA"},
+      {"a symbolic link", symbolic, "NEWDATA", "NEWDATA", false},
       {"a hard link",
        [](const char* source, const std::string& target) { link(source, target.c_str()); },
-       "newdata", "NEWDATA"},
+       "newdata", "NEWDATA", false},
       {"a directory link on the way",
        [](const char* source, const std::string& target) {
          symlink(".", "HERE");
          symlink((std::string("HERE/") + source).c_str(), target.c_str());
        },
-       "here/new", "HERE/NEW"},
+       "here/new", "HERE/NEW", false},
+      {"a symbolic link to a read-only old file", symbolic, "NEWDATA", "NEWDATA", true},
   };
   for (const Program& program : PROGRAMS) {
     for (const Case& c : cases) {
@@ -207,15 +211,23 @@ TEST(RunFiles, ATargetThatIsTheOldFileIsRefusedBeforeAnythingIsWritten) {
       TempDir dir;
       std::string old_bytes(static_cast<std::size_t>(3 * program.old_length()), 'x');
       write_file_bytes(program.source(), old_bytes);
+      if (c.read_only) chmod(program.source().c_str(), 0444);
       std::string target = std::string(c.opened) + program.extension();
       c.link(program.source().c_str(), target);
-      Ending ending = run_program(program, {c.typed, "3"});
-      EXPECT_EQ(ending.status, EXIT_STATUS_FAILED);
-      EXPECT_EQ(ending.error_line, "Error 55  at pgm-ctr: 160");
-      EXPECT_EQ(ending.explained,
-                std::vector<std::string>{"program: error 55 (file already open) at 160: cannot "
-                                         "open " +
-                                         target + ": it is the same file as " + program.source()});
+      std::string result = result_in_child([&] { return !c.read_only || as_user_held_by_modes(); },
+                                           [&] {
+                                             Ending ending = run_program(program, {c.typed, "3"});
+                                             std::string explained;
+                                             for (const std::string& line : ending.explained)
+                                               explained += line;
+                                             return std::to_string(ending.status) + "|" +
+                                                    ending.error_line + "|" + explained;
+                                           });
+      ASSERT_NE(result, "skipped") << "root here cannot become the user nobody";
+      EXPECT_EQ(result,
+                "1|Error 55  at pgm-ctr: 160|program: error 55 (file already open) at "
+                "160: cannot open " +
+                    target + ": it is the same file as " + program.source());
       EXPECT_EQ(file_bytes(program.source()), old_bytes);
     }
   }
