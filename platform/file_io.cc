@@ -143,6 +143,24 @@ bool identify_path(const std::string& path, FileIdentity& identity) {
   return true;
 }
 
+int silence_streams_into(const FileIdentity& identity) {
+  int first = 0;
+  for (int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat facts {};
+    if (::fstat(stream, &facts) != 0 || !S_ISREG(facts.st_mode)) continue;
+    FileIdentity written{static_cast<std::uint64_t>(facts.st_dev),
+                         static_cast<std::uint64_t>(facts.st_ino)};
+    if (written != identity) continue;
+    int nowhere = open_retrying("/dev/null", O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (nowhere >= 0) {
+      ::dup2(nowhere, stream);
+      ::close(nowhere);
+    }
+    if (first == 0) first = stream;
+  }
+  return first;
+}
+
 // An open file description lock (F_OFD_SETLK) on the whole file. It belongs to this open
 // of the file, not to the process: unlike a classic record lock, closing another handle
 // of the same file does not drop it, and it goes with this handle's close, also when the

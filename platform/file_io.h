@@ -87,6 +87,12 @@ bool names_non_directory(const std::string& path);
 // tells why.
 bool identify_path(const std::string& path, FileIdentity& identity);
 
+// Standard output and standard error, when they write into the regular file `identity`,
+// are sent to /dev/null from then on, so that nothing written to them changes that file.
+// Returns the first of them that did (1 or 2), 0 when neither did. A device such as
+// /dev/null is every program's at once: a stream on one is left as it is.
+int silence_streams_into(const FileIdentity& identity);
+
 enum class FileLock {
   TAKEN,
   HELD_BY_WRITER,  // another open of the file holds the lock of a writer

@@ -37,6 +37,9 @@ constexpr char NOT_IN_CODE_PAGE_IN_NAME[] =
 constexpr char RECORD_BELOW_ONE[] = "the record number is below 1";
 constexpr char RECORD_PAST_LIMIT[] = "the record's end would reach 4 GiB";
 constexpr char SAME_FILE[] = "it is the same file as";  // followed by the other's name
+constexpr char STANDARD_OUTPUT[] = "standard output";
+constexpr char STANDARD_ERROR[] = "standard error";
+constexpr int STDOUT_STREAM = 1;
 constexpr char LOCKED_BY_WRITER[] = "another run is writing it";
 constexpr char LOCKED_BY_READER[] = "another run is reading it";
 
@@ -206,13 +209,19 @@ const RecordFile* file_open_as(const FileIdentity& identity) {
 }
 
 // One file open twice, such as a target that is the source by a link or by another
-// spelling of its name, would be written while it is read: refused before anything is.
+// spelling of its name, would be written while it is read; a standard stream written into
+// one of the files would change it at the end (the final screen's text over the target's
+// first records, or after the old file's last). Either is refused before anything is
+// written, and such a stream writes nowhere from then on, so that the file stays as it was.
 void refuse_file_open_twice(const RecordFile& file, const FileIdentity& identity) {
-  if (const RecordFile* same = file_open_as(identity)) {
-    undo_open(file);
-    report_file_error(ERROR_FILE_ALREADY_OPEN, FileOperation::OPEN, file.name, 0, SAME_FILE,
-                      same->name);
-  }
+  const RecordFile* same = file_open_as(identity);
+  int stream = same == nullptr ? silence_streams_into(identity) : 0;
+  if (same == nullptr && stream == 0) return;
+  undo_open(file);
+  report_file_error(ERROR_FILE_ALREADY_OPEN, FileOperation::OPEN, file.name, 0, SAME_FILE,
+                    same != nullptr           ? std::string_view(same->name)
+                    : stream == STDOUT_STREAM ? STANDARD_OUTPUT
+                                              : STANDARD_ERROR);
 }
 
 }  // namespace

@@ -233,6 +233,69 @@ TEST(RunFiles, ATargetThatIsTheOldFileIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
+// Standard output or standard error written into one of the two files would change it
+// (the final screen's text over the target's first records, or after the old file's
+// last): the run is refused at that file's open, standard error names the stream unless
+// it is the stream, and both files keep every byte.
+TEST(RunFiles, AStandardStreamIntoOneOfTheFilesIsRefusedAtItsOpen) {
+  struct Case {
+    const char* redirection;  // OLD and NEW stand for the two files
+    const char* refused;      // the file whose open is refused
+    int statement;
+    const char* stream;  // the stream the line names
+    bool line_lost;      // standard error is the file: the line goes nowhere
+  };
+  const Case cases[] = {
+      {">NEW", "NEW", 160, "standard output", false},
+      {">>NEW", "NEW", 160, "standard output", false},
+      {"2>NEW", "NEW", 160, "standard error", true},
+      {">>NEW 2>&1", "NEW", 160, "standard output", true},
+      {">>OLD", "OLD", 150, "standard output", false},
+      {"2>>OLD", "OLD", 150, "standard error", true},
+  };
+  for (const Program& program : PROGRAMS) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(program.name()) + " " + c.redirection);
+      TempDir dir;
+      const std::string old_file = program.source();
+      const std::string target = "NEWDATA" + program.extension();
+      auto named = [&](std::string text) {
+        for (auto [from, to] : {std::pair{"OLD", old_file}, {"NEW", target}}) {
+          for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos;) {
+            text.replace(at, 3, to);
+            at += to.size();
+          }
+        }
+        return text;
+      };
+      write_file_bytes(old_file, std::string(3 * program.old_length(), 'x'));
+      write_file_bytes(target, std::string(program.new_length(), 'y'));
+      ProcessRun run =
+          run_process({"/bin/sh", "-c", "printf 'NEWDATA\\n3\\n' | \"$0\" " + named(c.redirection),
+                       program.path},
+                      "");
+      // What the files held when the program started, after the shell's redirection.
+      const bool target_emptied = std::string_view(c.redirection).find(">NEW") == 0 ||
+                                  std::string_view(c.redirection).find("2>NEW") == 0;
+      EXPECT_EQ(file_bytes(old_file), std::string(3 * program.old_length(), 'x'));
+      EXPECT_EQ(file_bytes(target), target_emptied ? "" : std::string(program.new_length(), 'y'));
+      EXPECT_EQ(run.status, 1);
+      const std::string line = std::string(program.name()) + ": error 55 (file already open) at " +
+                               std::to_string(c.statement) + ": cannot open " + named(c.refused) +
+                               ": it is the same file as " + c.stream + "\n";
+      EXPECT_EQ(run.err, c.line_lost ? "" : line);
+      // The screen's text goes to standard output where that is not the file.
+      if (std::string_view(c.redirection).find('>') == 0) {
+        EXPECT_EQ(run.out, "");
+      } else {
+        EXPECT_NE(run.out.find("Error 55  at pgm-ctr: " + std::to_string(c.statement)),
+                  std::string::npos)
+            << run.out;
+      }
+    }
+  }
+}
+
 // The built program started in the background, its keys from `input`, its screen
 // dropped and its lines kept in background-lines.txt. It runs in a process group of its
 // own, the child of this test in another group: a stopped process whose group is left
