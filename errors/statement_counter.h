@@ -13,8 +13,9 @@ void start_statements();
 inline std::int64_t the_current_record = 0;
 inline std::int64_t current_record() { return the_current_record; }
 
-// The statement running now and the numeric error pending in it (0 when none). Inline:
-// the record loop passes a statement boundary a few dozen times a record.
+// The statement running now and the numeric error pending in it (0 when none). A global
+// because every operation that fails names it without being handed it; inline, as the
+// record loop passes a statement boundary a few dozen times a record.
 struct StatementState {
   int current_statement = 0;
   int pending_error = 0;

@@ -1,6 +1,8 @@
 // The statements of the one run that take no record type, numbered as in the run.
 #include "frame/conversion_run.h"
 
+#include <utility>
+
 #include "errors/statement_counter.h"
 #include "frame/frame.h"
 #include "frame/run_options.h"
@@ -22,10 +24,11 @@ constexpr int ALL_MODE_ARGUMENTS =
 constexpr std::string_view BLANKS = " \t\n";
 
 // The line of a question: the answer given as an option when there is one, shown as if
-// typed, else the typed line.
-Text answer_or_read(const ConverterQuestion& question, const std::optional<std::string>& given) {
-  if (!given) return read_prompted_line(question.prompt, PROMPT_FLAGS);
-  return answer_prompted_line(question.prompt, PROMPT_FLAGS, *given);
+// typed, else the typed line. An answer given as an option has no keys to explain.
+TypedLine answer_or_read(const ConverterQuestion& question,
+                         const std::optional<std::string>& given) {
+  if (!given) return read_typed_line(question.prompt, PROMPT_FLAGS);
+  return {answer_prompted_line(question.prompt, PROMPT_FLAGS, *given), {}};
 }
 
 // The count as an option gives it to the dialog: as given, but "all" as the number of
@@ -91,7 +94,11 @@ void show_and_read(const ConverterDescription& program, RecordNumber record_numb
   statement_boundary(230);
   end_line();
   statement_boundary(240);
-  read_record(SOURCE_FILE, record_number);
+  std::size_t held = read_record(SOURCE_FILE, record_number);
+  if (held < static_cast<std::size_t>(program.old_record.length)) {
+    note_read_past_end(run_progress().source_name, static_cast<std::int64_t>(record_number),
+                       static_cast<std::int64_t>(held));
+  }
 }
 
 }  // namespace
@@ -110,14 +117,16 @@ TypedAnswers ask_target_and_count(const ConverterDescription& program) {
   TypedAnswers answers;
   statement_boundary(60);
   const RunOptions& options = run_options();
-  answers.typed_name = answer_or_read(program.name_question, options.name);
+  TypedLine name = answer_or_read(program.name_question, options.name);
+  answers.typed_name = std::move(name.text);
+  answers.name_keys = std::move(name.unreadable_keys);
   statement_boundary(70);
   answers.target_file_name =
       concat_text(left_text(answers.typed_name, TARGET_NAME_KEPT), program.extension);
   statement_boundary(80);
   move_cursor(program.count_question.row, PROMPT_COLUMN);
   statement_boundary(90);
-  answers.count_line = answer_or_read(program.count_question, given_count_line(options));
+  answers.count_line = answer_or_read(program.count_question, given_count_line(options)).text;
   const RunStatements statements = run_statements(program.steps);
   bool count_first = program.steps.count_read == CountRead::BEFORE_LABEL;
   if (count_first) {
@@ -141,7 +150,7 @@ void open_both_files(const ConverterDescription& program, const TypedAnswers& an
   note_source_name(record_file_name(SOURCE_FILE));
   statement_boundary(160);
   open_record_file(answers.target_file_name, "R", TARGET_FILE, program.new_record.length,
-                   FileAccess::READ_WRITE, run_options().target_directory);
+                   FileAccess::READ_WRITE, run_options().target_directory, answers.name_keys);
 }
 
 void begin_record_loop(const ConverterDescription& program, const TypedAnswers& answers) {

@@ -23,6 +23,7 @@
 #include "records/record_file.h"
 #include "run/run_progress.h"
 #include "values/text.h"
+#include "values/unreadable_keys.h"
 #include "values/value_encodings.h"
 
 // The file numbers of the old file and the new one.
@@ -32,8 +33,9 @@ constexpr int TARGET_FILE = 2;
 // What the dialog was told, kept (and counted against the text storage) for the whole run.
 struct TypedAnswers {
   Text typed_name;
-  Text target_file_name;  // the typed name's first 8 characters and the extension
-  Text count_line;        // the count as typed
+  UnreadableKeys name_keys;  // the keys of the typed name that the console could not read
+  Text target_file_name;     // the typed name's first 8 characters and the extension
+  Text count_line;           // the count as typed
   float record_count = 0;
 };
 
@@ -52,7 +54,8 @@ void open_both_files(const ConverterDescription& program, const TypedAnswers& an
 void begin_record_loop(const ConverterDescription& program, const TypedAnswers& answers);
 
 // Statements 210 to 240, the start of a turn of the record loop: the number of the record
-// being converted shown after the label, and the record read from the old file. A
+// being converted shown after the label, and the record read from the old file (one that
+// the file ends before is noted, for the end of the run to tell). A
 // single-precision counter is written as any number, a whole-number counter as a whole
 // number.
 void show_and_read_record(const ConverterDescription& program, float record_number);

@@ -11,7 +11,6 @@
 #include "platform/file_io.h"
 #include "records/record_file.h"
 #include "records/record_file_entry.h"
-#include "run/run_progress.h"
 
 namespace {
 
@@ -111,17 +110,14 @@ std::size_t read_through_window(RecordFile& file, std::uint64_t position) {
   return read_record_at(file, position);
 }
 
-void replay_read(RecordFile& file, std::uint64_t position) {
+std::size_t replay_read(RecordFile& file) {
   ReadLog& log = batches.log;
   // The replay takes the turns that read these records: it can ask for no other.
   if (log.next_replayed == log.held.size()) report_error(ERROR_ILLEGAL_ARGUMENT);
   std::size_t length = length_of(file);
   std::size_t index = log.next_replayed++;
   std::memcpy(file.record_buffer.get(), log.bytes.get() + index * length, length);
-  if (log.held[index] < length) {
-    note_read_past_end(file.name, static_cast<std::int64_t>(position / length) + 1,
-                       static_cast<std::int64_t>(log.held[index]));
-  }
+  return log.held[index];
 }
 
 // Writes the held records one call each from the batch's start, as the loop would have:
@@ -228,19 +224,16 @@ bool record_batch_full() {
   return batches.target != nullptr && batches.batch.count == batches.batch.capacity;
 }
 
-void read_batched_record(RecordFile& file, std::uint64_t position) {
+std::size_t read_batched_record(RecordFile& file, std::uint64_t position) {
   if (&file != batches.source) {
     // The target read back: what it holds is on disk first.
     if (&file == batches.target && !batches.replaying) flush_or_report();
-    read_record_at(file, position);
-    return;
+    return read_record_at(file, position);
   }
-  if (batches.replaying) {
-    replay_read(file, position);
-    return;
-  }
+  if (batches.replaying) return replay_read(file);
   std::size_t held = read_through_window(file, position);
   if (batches.target != nullptr) keep_in_log(file, held);
+  return held;
 }
 
 void write_batched_record(RecordFile& file, std::uint64_t position) {

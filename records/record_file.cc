@@ -16,7 +16,6 @@
 #include "platform/name_matching.h"
 #include "records/file_errors.h"
 #include "records/record_file_entry.h"
-#include "run/run_progress.h"
 #include "values/byte_moves.h"
 #include "values/cp437_glyphs.h"
 #include "values/value_encodings.h"
@@ -56,6 +55,8 @@ void report_file_failure(FileOperation operation, std::string_view name, const F
 
 namespace {
 
+// A global because records are reached by their file numbers from any statement, as a
+// run's statements name them, and the frame closes whatever is open at any end.
 FileTable file_table;
 
 RecordFile* find_file(int file_number) {
@@ -87,8 +88,8 @@ void check_mode(TextView mode) {
 
 // Why a name holds the zero byte at `position`: a key without a character (a function
 // key), or a typed key that the console could not read.
-const char* zero_byte_reason(TextView name, std::size_t position) {
-  switch (unreadable_key_at(name, position)) {
+const char* zero_byte_reason(const UnreadableKeys& name_keys, std::size_t position) {
+  switch (name_keys.at(position)) {
     case UnreadableKey::NOT_UTF8:
       return NOT_UTF8_IN_NAME;
     case UnreadableKey::NOT_IN_CODE_PAGE:
@@ -104,7 +105,7 @@ const char* zero_byte_reason(TextView name, std::size_t position) {
 // below 128 are the bytes they are; the others are the characters of code page 437 that
 // the screen shows (code 130 gives e acute), so a name typed in UTF-8 reaches the file
 // system as typed. A zero byte cannot be passed on, so the name is refused.
-std::string file_system_name(TextView name) {
+std::string file_system_name(TextView name, const UnreadableKeys& name_keys) {
   TextView kept = name.substr(0, MAX_NAME_LENGTH);
   std::string result;
   for (char c : kept) {
@@ -122,7 +123,7 @@ std::string file_system_name(TextView name) {
   std::size_t zero = kept.find('\0');
   if (zero != TextView::npos) {
     report_file_error(ERROR_BAD_FILE_NAME, FileOperation::OPEN, result, 0,
-                      zero_byte_reason(kept, zero));
+                      zero_byte_reason(name_keys, zero));
   }
   return result;
 }
@@ -231,9 +232,10 @@ MappedField::~MappedField() {
 }
 
 void open_record_file(TextView name, TextView mode, int file_number, int record_length,
-                      FileAccess access, std::string_view directory) {
+                      FileAccess access, std::string_view directory,
+                      const UnreadableKeys& name_keys) {
   check_mode(mode);
-  std::string path = file_system_name(name);
+  std::string path = file_system_name(name, name_keys);
   if (!directory.empty()) path = std::string(directory) + "/" + path;
   if (record_length < 1 || record_length > MAX_RECORD_LENGTH) report_error(ERROR_ILLEGAL_ARGUMENT);
   if (find_file(file_number) != nullptr) report_error(ERROR_FILE_ALREADY_OPEN);
@@ -329,8 +331,8 @@ std::int32_t whole_record_number(double record_number) {
 
 }  // namespace
 
-void read_record(int file_number, double record_number) {
-  read_record(file_number, whole_record_number(record_number));
+std::size_t read_record(int file_number, double record_number) {
+  return read_record(file_number, whole_record_number(record_number));
 }
 
 void write_record(int file_number, double record_number) {
@@ -341,12 +343,9 @@ std::size_t read_record_at(RecordFile& file, std::uint64_t position) {
   auto length = static_cast<std::size_t>(file.record_length);
   FileOutcome outcome = read_file_at(file.handle, file.record_buffer.get(), length, position);
   if (outcome.status.failed()) report_file_failure(FileOperation::READ, file.name, outcome.status);
-  // The part of the record past the end of the file reads as zero bytes, which the end
-  // of the run will tell.
+  // The part of the record past the end of the file reads as zero bytes.
   if (outcome.bytes < length) {
     std::memset(file.record_buffer.get() + outcome.bytes, 0, length - outcome.bytes);
-    note_read_past_end(file.name, static_cast<std::int64_t>(position / length) + 1,
-                       static_cast<std::int64_t>(outcome.bytes));
   }
   return outcome.bytes;
 }
@@ -374,14 +373,11 @@ RecordWriteFailure write_record_at(RecordFile& file, const char* bytes, std::uin
   return {FileOperation::WRITE, outcome.status};
 }
 
-void read_record(int file_number, std::int32_t record_number) {
+std::size_t read_record(int file_number, std::int32_t record_number) {
   RecordFile& file = opened_record_file(file_number);
   std::uint64_t position = record_position(file, record_number, FileOperation::READ);
-  if (file.batched) {
-    read_batched_record(file, position);
-  } else {
-    read_record_at(file, position);
-  }
+  if (file.batched) return read_batched_record(file, position);
+  return read_record_at(file, position);
 }
 
 void write_record(int file_number, std::int32_t record_number) {

@@ -10,6 +10,7 @@
 #include "platform/file_io.h"
 #include "values/byte_moves.h"
 #include "values/text.h"
+#include "values/unreadable_keys.h"
 
 struct RecordFile;
 
@@ -37,17 +38,22 @@ inline TextView field_text(const MappedField& field) {
 // Opens a file in record mode. A file opened to be read and written is created when
 // missing; one opened only to be read (a run's source) must exist, a missing one is
 // error 53 and nothing is created. A `directory` goes in front of the name as it is given,
-// without the changes the name gets (capitals, code page 437 to UTF-8).
+// without the changes the name gets (capitals, code page 437 to UTF-8). A name that holds
+// a zero byte is error 64, which `name_keys` explains when the name was typed: the keys
+// of it that the console could not read.
 void open_record_file(TextView name, TextView mode, int file_number, int record_length,
-                      FileAccess access = FileAccess::READ_WRITE, std::string_view directory = {});
+                      FileAccess access = FileAccess::READ_WRITE, std::string_view directory = {},
+                      const UnreadableKeys& name_keys = {});
 void begin_field_map(int file_number);
 void map_field(int width, MappedField& field);
 // Record numbers count from 1: error 63 (naming the file) below 1 or when the record's
 // end would reach 4 GiB. A record number that is a number of any kind is rounded half to
 // even first, error 6 outside 32 bits; a whole-number counter needs no rounding.
-void read_record(int file_number, std::int32_t record_number);
+// A read returns how many of the record's bytes the file held: fewer than its length
+// when the file ends before the record does, the rest read as zero bytes.
+std::size_t read_record(int file_number, std::int32_t record_number);
 void write_record(int file_number, std::int32_t record_number);
-void read_record(int file_number, double record_number);
+std::size_t read_record(int file_number, double record_number);
 void write_record(int file_number, double record_number);
 void assign_field_left(MappedField& field, TextView value);
 

@@ -57,7 +57,7 @@ RecordFile& opened_record_file(int file_number);
                                       const FileStatus& status);
 
 // One read of one record at `position` into the record buffer, the part past the end of
-// the file as zero bytes and noted; returns the bytes the file held. A failure is reported.
+// the file as zero bytes; returns the bytes the file held. A failure is reported.
 std::size_t read_record_at(RecordFile& file, std::uint64_t position);
 
 // One write of `bytes`, a record, at `position`, the old bytes under it read first. A
@@ -65,8 +65,9 @@ std::size_t read_record_at(RecordFile& file, std::uint64_t position);
 // back, what it added cut off) and is returned, not reported.
 RecordWriteFailure write_record_at(RecordFile& file, const char* bytes, std::uint64_t position);
 
-// For the batches: the record loop's reads of `file` at `position`, and its writes.
-void read_batched_record(RecordFile& file, std::uint64_t position);
+// For the batches: the record loop's reads of `file` at `position` (the bytes the file
+// held of the record), and its writes.
+std::size_t read_batched_record(RecordFile& file, std::uint64_t position);
 void write_batched_record(RecordFile& file, std::uint64_t position);
 // `file` is being closed: it takes no further part in the batches; records it still held
 // are written first, and a failure of that is returned.

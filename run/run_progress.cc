@@ -26,18 +26,6 @@ void note_typed_count(std::string_view typed, double record_count, CountReading 
   the_run_progress.count_reading = std::move(reading);
 }
 
-void note_unreadable_key(std::string_view line, std::size_t position, UnreadableKey why) {
-  the_run_progress.unreadable_keys.push_back({std::string(line.substr(0, position + 1)), why});
-}
-
-UnreadableKey unreadable_key_at(std::string_view text, std::size_t position) {
-  std::string_view through_key = text.substr(0, position + 1);
-  for (const UnreadableKeyNote& note : the_run_progress.unreadable_keys) {
-    if (note.line_through_key == through_key) return note.why;
-  }
-  return UnreadableKey::NONE;
-}
-
 void note_read_past_end(std::string_view name, std::int64_t record_number,
                         std::int64_t bytes_held) {
   RunProgress& progress = the_run_progress;

@@ -1,6 +1,7 @@
-// How far the run has come: the record loop says which record it is on and how many it has
-// written, and the progress display and the end of the run read it. The record it is on
-// is kept beside the statement running, since every error report names both.
+// How far the run has come: the record loop says which record it is on, how many it has
+// written and which it read past the end of the old file, and the progress display and
+// the end of the run read it. The record it is on is kept beside the statement running,
+// since every error report names both.
 #pragma once
 
 #include <chrono>
@@ -8,22 +9,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "errors/failures.h"
 #include "errors/statement_counter.h"
 
 using ProgressClock = std::chrono::steady_clock;
-
-// Why a typed key came as a key without a character although one was typed: the
-// console could not read it in the terminal's encoding.
-enum class UnreadableKey : std::uint8_t { NONE, NOT_UTF8, NOT_IN_CODE_PAGE };
-
-// A key of a typed line that became its character 0 so: the line up to and with that 0.
-struct UnreadableKeyNote {
-  std::string line_through_key;
-  UnreadableKey why = UnreadableKey::NONE;
-};
 
 // How the count's line reads, beyond its value.
 struct CountReading {
@@ -50,10 +40,10 @@ struct RunProgress {
   std::int64_t last_record_past_end = 0;
   std::int64_t bytes_before_end = 0;
   std::string file_read_past_end;
-  std::vector<UnreadableKeyNote> unreadable_keys;  // in the lines typed, in their order
 };
 
-// The progress of the run under way; inline so that the record loop's notes cost a store.
+// The progress of the run under way: a global because the end of the run and the progress
+// line read it wherever the run stopped; inline so that the record loop's notes cost a store.
 inline RunProgress the_run_progress;
 
 inline const RunProgress& run_progress() { return the_run_progress; }
@@ -71,13 +61,6 @@ void note_typed_count(std::string_view typed, double record_count, CountReading 
 
 // The old file has been opened under `name`.
 inline void note_source_name(std::string name) { the_run_progress.source_name = std::move(name); }
-
-// Position `position` of the typed line `line` holds the 0 of a key that could not be read.
-void note_unreadable_key(std::string_view line, std::size_t position, UnreadableKey why);
-
-// Why a text that starts as a typed line holds the 0 at `position`: NONE when no key that
-// could not be read put it there (a function key does, and gives the same 0).
-UnreadableKey unreadable_key_at(std::string_view text, std::size_t position);
 
 // A read of record `record_number` of the file `name` found only `bytes_held` of its
 // bytes: the file ends before the record does.

@@ -3,6 +3,7 @@
 
 namespace {
 
+// A global as the screen is: the key waits and the frame reach the one device of the run.
 ConsoleDevice* active_device = nullptr;
 
 }  // namespace

@@ -4,10 +4,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "run/break_key.h"
-#include "run/run_progress.h"
 #include "screen/console_device.h"
 #include "screen/screen.h"
 
@@ -41,15 +39,18 @@ void append(Line& line, KeyPress key) {
 }
 
 // The keys of the line that the console could not read, for a name that holds their 0.
-void note_unreadable_keys(const Line& line) {
-  std::string_view text(line.codes.data(), static_cast<std::size_t>(line.length));
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (line.key_codes[i] == KEY_CODE_NOT_UTF8) {
-      note_unreadable_key(text, i, UnreadableKey::NOT_UTF8);
-    } else if (line.key_codes[i] == KEY_CODE_NOT_IN_CODE_PAGE) {
-      note_unreadable_key(text, i, UnreadableKey::NOT_IN_CODE_PAGE);
-    }
+UnreadableKeys unreadable_keys(const Line& line) {
+  UnreadableKeys keys;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(line.length); ++i) {
+    UnreadableKey why = line.key_codes[i] == KEY_CODE_NOT_UTF8 ? UnreadableKey::NOT_UTF8
+                        : line.key_codes[i] == KEY_CODE_NOT_IN_CODE_PAGE
+                            ? UnreadableKey::NOT_IN_CODE_PAGE
+                            : UnreadableKey::NONE;
+    if (why == UnreadableKey::NONE) continue;
+    keys.by_position.resize(i + 1, UnreadableKey::NONE);
+    keys.by_position[i] = why;
   }
+  return keys;
 }
 
 }  // namespace
@@ -75,7 +76,7 @@ KeyPress read_key() {
   }
 }
 
-Text read_prompted_line(TextView prompt, PromptFlags flags) {
+TypedLine read_typed_line(TextView prompt, PromptFlags flags) {
   put_characters(prompt);
   if (!flags.no_question_mark) put_characters("? ");
   set_cursor_visible(true);
@@ -94,9 +95,9 @@ Text read_prompted_line(TextView prompt, PromptFlags flags) {
     console_device().screen_changed(the_screen());
   }
   set_cursor_visible(false);
-  note_unreadable_keys(line);
   if (!flags.stay_on_line) end_line();
-  return Text(TextView(line.codes.data(), static_cast<std::size_t>(line.length)));
+  return {Text(TextView(line.codes.data(), static_cast<std::size_t>(line.length))),
+          unreadable_keys(line)};
 }
 
 Text answer_prompted_line(TextView prompt, PromptFlags flags, TextView codes) {

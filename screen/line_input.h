@@ -4,6 +4,7 @@
 
 #include "screen/console_device.h"
 #include "values/text.h"
+#include "values/unreadable_keys.h"
 
 constexpr int LINE_INPUT_MAX = 255;
 
@@ -15,7 +16,17 @@ struct PromptFlags {
 // Checks for a break before and while it waits; keys typed ahead come in order.
 KeyPress read_key();
 
-Text read_prompted_line(TextView prompt, PromptFlags flags);
+// A line as it was typed, with the keys of it that the console could not read.
+struct TypedLine {
+  Text text;
+  UnreadableKeys unreadable_keys;
+};
+
+TypedLine read_typed_line(TextView prompt, PromptFlags flags);
+// read_typed_line for a line whose keys need no explaining.
+inline Text read_prompted_line(TextView prompt, PromptFlags flags) {
+  return read_typed_line(prompt, flags).text;
+}
 
 // The prompt and a line answered without keys, as read_prompted_line shows the line when
 // it is typed key by key and ended with Enter: `codes` (printable codes of at most

@@ -19,6 +19,8 @@ constexpr int BLANK = 32;
 constexpr int LINE_END = 13;
 constexpr int TAB_WIDTH = 8;
 
+// The run's screen, which the frame owns and lends here: a global because every
+// statement that writes draws on the one screen without being handed it.
 TextScreen* screen = nullptr;
 
 void place_cursor(TextScreen& s, int row, int column) {
