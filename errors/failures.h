@@ -27,6 +27,7 @@ enum class FileOperation : std::uint8_t {
   MEASURE,
   SYNC,
   SYNC_DIRECTORY,  // forcing the directory that holds the file's name
+  RENAME,          // a temporary file renamed over the file (--replace)
   CLOSE,
 };
 

@@ -151,6 +151,7 @@ void open_both_files(const ConverterDescription& program, const TypedAnswers& an
   statement_boundary(160);
   open_record_file(answers.target_file_name, "R", TARGET_FILE, program.new_record.length,
                    FileAccess::READ_WRITE, run_options().target_directory, answers.name_keys);
+  if (run_options().replace) write_through_temporary(TARGET_FILE);
 }
 
 void begin_record_loop(const ConverterDescription& program, const TypedAnswers& answers) {

@@ -338,6 +338,41 @@ FileStatus sync_directory_of(const std::string& path) {
   return status_of(error);
 }
 
+TemporaryFile create_temporary_beside(const std::string& path, int like) {
+  TemporaryFile made;
+  made.final_path = path;
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    made.final_path = resolved;
+    std::free(resolved);
+  }
+  // A run names its files NAME.EXT: a name that goes on after the extension is none of them.
+  std::string name_template = made.final_path + ".replace-XXXXXX";
+  int handle = ::mkostemp(name_template.data(), O_CLOEXEC);
+  if (handle < 0) {
+    made.opened.status = status_of(errno);
+    return made;
+  }
+  made.temporary = name_template;
+  made.opened.handle = handle;
+  made.opened.created = true;
+  struct stat facts {};
+  if (::fstat(like, &facts) == 0) ::fchmod(handle, facts.st_mode & 07777);
+  int error = identify(made.opened);
+  if (error != 0) {
+    ::close(handle);
+    ::unlink(made.temporary.c_str());
+    made.opened = OpenedFile{};
+    made.opened.status = status_of(error);
+  }
+  return made;
+}
+
+FileStatus rename_path(const std::string& from, const std::string& to) {
+  return status_of_result(::rename(from.c_str(), to.c_str()));
+}
+
+void remove_path(const std::string& path) { ::unlink(path.c_str()); }
+
 FileStatus close_file(int handle) {
   const PlannedFileFault* planned = planned_file_fault(FileCall::CLOSE);
   // Linux releases the handle even when close is interrupted: never close it twice.

@@ -124,6 +124,21 @@ FileStatus sync_file(int handle);
 // that the name of a file just created survives a crash. A directory that cannot be
 // opened to be read has nothing this can force, which is no failure.
 FileStatus sync_directory_of(const std::string& path);
+// A file that takes the place of another (--replace): created empty in the directory of
+// `path` (its links followed) under a name of its own, `temporary`, with the mode of the
+// open file `like`, and locked as a target is. `final_path` is where a rename puts it
+// over the file `path` names, links followed.
+struct TemporaryFile {
+  OpenedFile opened;
+  std::string temporary;
+  std::string final_path;
+};
+TemporaryFile create_temporary_beside(const std::string& path, int like);
+// Renames `from` to `to` in one step, replacing what `to` named.
+FileStatus rename_path(const std::string& from, const std::string& to);
+// Removes the name `path`; a failure is ignored (what is left is harmless).
+void remove_path(const std::string& path);
+
 // Releases the handle, also when the close reports a failure.
 FileStatus close_file(int handle);
 

@@ -134,7 +134,9 @@ std::string file_system_name(TextView name, const UnreadableKeys& name_keys) {
 // late (on the sync or the close) ends the run as an error and a normal end means the
 // records are on disk; a file that this run created has its directory forced as well,
 // so that its name is on disk too. A file that was only read is not synced.
-void close_file_entry(std::vector<std::unique_ptr<RecordFile>>::iterator entry) {
+// `keep` is false for the close of every file at the end of a run that did not end
+// normally: a target written through a temporary file keeps what it held then.
+void close_file_entry(std::vector<std::unique_ptr<RecordFile>>::iterator entry, bool keep) {
   std::unique_ptr<RecordFile> file = std::move(*entry);
   file_table.files.erase(entry);
   RecordWriteFailure held = file->batched ? leave_record_batches(*file) : RecordWriteFailure{};
@@ -142,18 +144,22 @@ void close_file_entry(std::vector<std::unique_ptr<RecordFile>>::iterator entry) 
   release_text_storage(FILE_BOOKKEEPING + file->record_length);
   FileStatus status = held.status;
   FileOperation operation = held.operation;
-  if (!status.failed()) {
-    status = file->written ? sync_file(file->handle) : FileStatus{};
-    operation = FileOperation::SYNC;
-  }
-  if (!status.failed() && file->created) {
-    status = sync_directory_of(file->name);
-    operation = FileOperation::SYNC_DIRECTORY;
-  }
-  FileStatus closed = close_file(file->handle);
-  if (!status.failed()) {
-    status = closed;
-    operation = FileOperation::CLOSE;
+  if (file->replacement) {
+    end_replacement(*file, keep, status, operation);
+  } else {
+    if (!status.failed()) {
+      status = file->written ? sync_file(file->handle) : FileStatus{};
+      operation = FileOperation::SYNC;
+    }
+    if (!status.failed() && file->created) {
+      status = sync_directory_of(file->name);
+      operation = FileOperation::SYNC_DIRECTORY;
+    }
+    FileStatus closed = close_file(file->handle);
+    if (!status.failed()) {
+      status = closed;
+      operation = FileOperation::CLOSE;
+    }
   }
   // Every variable is unbound before any copy is taken: a copy that finds the text
   // storage full must not leave a variable pointing into the freed buffer.
@@ -419,9 +425,9 @@ void close_record_file(int file_number) {
   auto& files = file_table.files;
   auto entry = std::find_if(files.begin(), files.end(),
                             [&](const auto& file) { return file->file_number == file_number; });
-  if (entry != files.end()) close_file_entry(entry);
+  if (entry != files.end()) close_file_entry(entry, true);
 }
 
 void close_all_record_files() {
-  while (!file_table.files.empty()) close_file_entry(file_table.files.begin());
+  while (!file_table.files.empty()) close_file_entry(file_table.files.begin(), false);
 }

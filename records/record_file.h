@@ -114,5 +114,12 @@ void allow_record_batches(bool allowed);
 std::int64_t file_length(int file_number);
 // The name of an open file as it reached the file system (capitals, matched case).
 std::string record_file_name(int file_number);
+// From now on the records written to the open file `file_number` go into a temporary file
+// in its directory, locked as the file is, which the file's close renames over it: the
+// file then holds exactly the records written since, and its length counts from 0. The
+// file itself stays open and locked meanwhile, untouched, so that a second run into it
+// is refused as before. close_all_record_files, the close after an error, a break or a
+// signal, removes the temporary instead. Error 75 for a file that is not a regular one.
+void write_through_temporary(int file_number);
 void close_record_file(int file_number);
 void close_all_record_files();

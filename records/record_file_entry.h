@@ -20,6 +20,15 @@ struct FieldMap {
   std::vector<MappedField*> bound;  // each variable once, in the order first bound
 };
 
+// A target written through a temporary file (--replace): the target's own handle, open
+// and locked but never written, and the temporary that takes its place at a normal close.
+struct Replacement {
+  int target_handle = -1;
+  bool target_created = false;  // the run made the target: nothing is left of it after all
+  std::string temporary;
+  std::string final_path;  // the target's name, its links followed
+};
+
 struct RecordFile {
   int file_number = 0;
   int handle = -1;
@@ -40,6 +49,7 @@ struct RecordFile {
   bool written = false;  // a record has been written to it since it was opened
   // Its reads or writes go through the record loop's batches.
   bool batched = false;
+  std::unique_ptr<Replacement> replacement;  // its records go to a temporary file
 };
 
 // A failed file operation of a record write: which one and how it ended.
@@ -72,3 +82,10 @@ void write_batched_record(RecordFile& file, std::uint64_t position);
 // `file` is being closed: it takes no further part in the batches; records it still held
 // are written first, and a failure of that is returned.
 RecordWriteFailure leave_record_batches(RecordFile& file);
+
+// The close of a file written through a temporary file, after its held records: when
+// `keep`, the temporary forced to disk, renamed over the target and the directory forced;
+// else (or when one of those fails) the temporary removed, and a target the run created
+// too. Both handles are closed. The first failure is left in `status` and `operation`,
+// which hold the failure before it on entry.
+void end_replacement(RecordFile& file, bool keep, FileStatus& status, FileOperation& operation);

@@ -58,6 +58,8 @@ OperationWords operation_words(FileOperation operation) {
       return {"forcing ", " to disk"};
     case FileOperation::SYNC_DIRECTORY:
       return {"forcing the directory of ", " to disk"};
+    case FileOperation::RENAME:
+      return {"replacing ", " with the new records"};
     case FileOperation::CLOSE:
       return {"closing ", ""};
     case FileOperation::NONE:
@@ -148,6 +150,11 @@ std::string break_explanation(const RunProgress& progress, KeysEnded keys_ended,
     return ended + "before any record was converted";
   }
   std::string out = ended + "in record " + std::to_string(record) + "; ";
+  if (progress.records_discarded) {
+    out += "nothing was kept: ";
+    append_name(out, progress.target_name);
+    return out + " is as it was";
+  }
   if (progress.records_done == 0) return out + "nothing was converted";
   out += progress.records_done == 1
              ? "record 1 is in "

@@ -40,6 +40,9 @@ struct RunProgress {
   std::int64_t last_record_past_end = 0;
   std::int64_t bytes_before_end = 0;
   std::string file_read_past_end;
+  // The records written went to a temporary file that was removed (--replace at an end
+  // that was not normal): none is in the target, which is as it was.
+  bool records_discarded = false;
 };
 
 // The progress of the run under way: a global because the end of the run and the progress
@@ -73,6 +76,12 @@ void begin_conversion(double record_count, std::string target_name, int record_l
 // The turn of record `record_number` begins, and one has ended with its record written.
 inline void begin_record(std::int64_t record_number) { the_current_record = record_number; }
 inline void record_written() { ++the_run_progress.records_done; }
+
+// The records written so far are not in the target after all.
+inline void discard_records_written() {
+  the_run_progress.records_done = 0;
+  the_run_progress.records_discarded = true;
+}
 
 // The record loop has ended: later errors are not in any record.
 inline void end_conversion() { the_current_record = 0; }
