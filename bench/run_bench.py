@@ -40,6 +40,11 @@ MICRO_GOAL_NS = 500  # "well under a microsecond"
 # measurable: within the noise of the machine of the plain headless time.
 PROGRESS_COST_GOAL = 1.05
 SHOW_CSV_GOAL_SECONDS = 1.0  # a million person records to CSV "in about a second"
+# Against the bandwidth floor, dd bs=1M of the same old file: what reading ahead and
+# writing in batches must reach, on the disk of bench/out (headless and with the live
+# screen) and on tmpfs (headless).
+WIDE_FLOOR_BLOCK = "1M"
+TMPFS = "/dev/shm"
 
 PROGRAMS = [
     {
@@ -51,6 +56,8 @@ PROGRAMS = [
         "prompts": [b"TARGET FILE NAME", b"RECORDS IN PERSFILE"],
         # Instructions a record under callgrind: the user-space work of one turn.
         "instructions_goal": 2000,
+        "disk_goal": 1.3,
+        "tmpfs_goal": 2.0,
     },
     {
         "name": "marriage_convert",
@@ -60,6 +67,8 @@ PROGRAMS = [
         "target_length": 125,
         "prompts": [b"TARGET MARRIAGE FILE", b"REC.IN MARRIAGE FILE"],
         "instructions_goal": 1300,
+        "disk_goal": 1.7,
+        "tmpfs_goal": 2.5,
     },
 ]
 TYPED_NAME = "BENCHOUT"
@@ -163,15 +172,22 @@ def timed_command(argv, directory, stdin_bytes, stdout_path, stderr_pty=None):
     return seconds, status, read_peak_kib(peak_path)
 
 
-def run_floor(program, directory, count, sync=True):
+def run_floor(program, directory, count, sync=True, block=None):
     """dd with the programs' calls; with `sync` it forces its output to disk at the end,
-    the programs' own durability."""
+    the programs' own durability. With `block` ("1M") dd moves the same bytes in blocks
+    of that size: the bandwidth floor."""
     out = os.path.join(directory, "FLOOR.OUT")
     remove(out)
+    if block:
+        sizes = ["bs=" + block, "count=%d" % (count * program["source_length"]),
+                 "iflag=count_bytes"]
+    else:
+        sizes = ["bs=%d" % program["source_length"], "count=%d" % count]
     seconds, status, peak = timed_command(
-        ["dd", "if=" + program["source"], "of=FLOOR.OUT", "bs=%d" % program["source_length"],
-         "count=%d" % count, "conv=notrunc,fsync" if sync else "conv=notrunc", "status=none"],
+        ["dd", "if=" + program["source"], "of=FLOOR.OUT"] + sizes +
+        ["conv=notrunc,fsync" if sync else "conv=notrunc", "status=none"],
         directory, b"", os.devnull)
+    remove(out)  # the target of every run is new, and removed outside the timing
     if status != 0:
         raise BenchFailure("dd failed with status %d" % status)
     return {"seconds": seconds, "peak_kib": peak}
@@ -416,6 +432,9 @@ def measure(program, binaries, directory, count, runs, terminal, io_floor):
     for _, binary in binaries:
         run_headless(program, binary, directory, count)
     floors, unsynced_floors = [], []
+    # The bandwidth floor, run before each program run of the round: pairs of a program
+    # run and its own floor, whose ratios are taken one by one.
+    wide = {(label, mode): [] for label, _ in binaries for mode in ("headless", "terminal")}
     headless = {label: [] for label, _ in binaries}
     progress = {label: [] for label, _ in binaries}
     screens = {label: [] for label, _ in binaries}
@@ -432,13 +451,19 @@ def measure(program, binaries, directory, count, runs, terminal, io_floor):
         for i, (label, binary) in enumerate(turn):
             if i > 0:
                 floors.append(run_floor(program, directory, count))
+            wide_floor = run_floor(program, directory, count, block=WIDE_FLOOR_BLOCK)
             headless[label].append(run_headless(program, binary, directory, count))
+            wide[(label, "headless")].append(
+                headless[label][-1]["seconds"] / wide_floor["seconds"])
             progress[label].append(run_headless(program, binary, directory, count,
                                                 progress=True))
         if terminal:
             for label, binary in turn:
                 floors.append(run_floor(program, directory, count))
+                wide_floor = run_floor(program, directory, count, block=WIDE_FLOOR_BLOCK)
                 screens[label].append(run_terminal(program, binary, directory, count))
+                wide[(label, "terminal")].append(
+                    screens[label][-1]["seconds"] / wide_floor["seconds"])
     remove(os.path.join(directory, program["target"]))
     remove(os.path.join(directory, "FLOOR.OUT"))
     remove(os.path.join(directory, "COPY.OUT"))
@@ -457,7 +482,51 @@ def measure(program, binaries, directory, count, runs, terminal, io_floor):
     runs_of = {label: (summary(headless[label]), summary(progress[label]),
                        summary(screens[label]) if terminal else None)
                for label, _ in binaries}
+    for label, _ in binaries:
+        for mode in ("headless", "terminal"):
+            if wide[(label, mode)]:
+                index = 0 if mode == "headless" else 2
+                runs_of[label][index]["x_wide"] = statistics.median(wide[(label, mode)])
     return summary(floors), runs_of, diagnostics
+
+
+def tmpfs_directory():
+    """A directory of its own on tmpfs for the bandwidth rounds there, or None."""
+    try:
+        with open("/proc/mounts") as mounts:
+            if not any(line.split()[1:3] == [TMPFS, "tmpfs"] for line in mounts):
+                return None
+    except OSError:
+        return None
+    return os.path.join(TMPFS, "convert-bench-%d" % os.getpid())
+
+
+def measure_tmpfs(program, binaries, source_directory, count, runs):
+    """Paired rounds on tmpfs of a headless run and the bandwidth floor, with a copy of
+    the old file there; the median of the ratios of each build, or None without tmpfs."""
+    directory = tmpfs_directory()
+    if directory is None:
+        return None
+    os.makedirs(directory, exist_ok=True)
+    try:
+        shutil.copyfile(os.path.join(source_directory, program["source"]),
+                        os.path.join(directory, program["source"]))
+        for _, binary in binaries:
+            run_headless(program, binary, directory, count)
+        ratios = {label: [] for label, _ in binaries}
+        seconds = {label: [] for label, _ in binaries}
+        for run in range(runs):
+            turn = binaries[run % len(binaries):] + binaries[:run % len(binaries)]
+            for label, binary in turn:
+                floor = run_floor(program, directory, count, block=WIDE_FLOOR_BLOCK)
+                result = run_headless(program, binary, directory, count)
+                remove(os.path.join(directory, program["target"]))
+                ratios[label].append(result["seconds"] / floor["seconds"])
+                seconds[label].append(result["seconds"])
+        return {label: {"x_wide": statistics.median(ratios[label]),
+                        "seconds": statistics.median(seconds[label])} for label, _ in binaries}
+    finally:
+        shutil.rmtree(directory, ignore_errors=True)
 
 
 def main():
@@ -508,7 +577,8 @@ def main():
             for mode, result in copies.items():
                 rows.append(["this", program["name"], mode, count, result["seconds"],
                              count / result["seconds"], floor["seconds"],
-                             result["seconds"] / floor["seconds"], result["peak_kib"], None])
+                             result["seconds"] / floor["seconds"], result["peak_kib"], None,
+                             None])
             for label, _ in builds:
                 headless, progress, screen = runs_of[label]
                 for mode, result, goal in (("headless", headless, HEADLESS_RATIO_GOAL),
@@ -518,9 +588,14 @@ def main():
                     rows.append([label, program["name"], mode, count, result["seconds"],
                                  count / result["seconds"], floor["seconds"], ratio,
                                  result["peak_kib"], result["terminal_bytes"] if mode !=
-                                 "headless" else None])
+                                 "headless" else None, result.get("x_wide")])
                     if label != "this":
                         continue  # the goals are this build's
+                    if count == args.records and "x_wide" in result:
+                        wide_goal = program["disk_goal"]
+                        verdicts.append(("%s %s on disk <= %.1f x dd bs=1M" % (
+                            program["name"], mode, wide_goal), "%.3f" % result["x_wide"],
+                            result["x_wide"] <= wide_goal))
                     memory.setdefault((program["name"], mode), {})[count] = result["peak_kib"]
                     if result["fallbacks"]:
                         notes.append("%s %s: %d prompt(s) typed after a quiet spell" %
@@ -538,6 +613,22 @@ def main():
                             verdicts.append(("%s terminal output <= 64 KiB" % program["name"],
                                              "%d B" % result["terminal_bytes"],
                                              result["terminal_bytes"] <= TERMINAL_BYTES_GOAL))
+            if count == args.records:
+                on_tmpfs = measure_tmpfs(
+                    program, [(label, binary_of(label, program["name"])) for label, _ in builds],
+                    directory, count, args.runs)
+                if on_tmpfs is None:
+                    notes.append("no tmpfs at %s: the tmpfs goals are not judged" % TMPFS)
+                else:
+                    for label, _ in builds:
+                        result = on_tmpfs[label]
+                        rows.append([label, program["name"], "tmpfs", count, result["seconds"],
+                                     count / result["seconds"], None, None, None, None,
+                                     result["x_wide"]])
+                    ratio = on_tmpfs["this"]["x_wide"]
+                    verdicts.append(("%s headless on tmpfs <= %.1f x dd bs=1M" % (
+                        program["name"], program["tmpfs_goal"]), "%.3f" % ratio,
+                        ratio <= program["tmpfs_goal"]))
             print("  measured %s at %d records" % (program["name"], count), file=sys.stderr)
         shown = measure_show_csv(binaries["show_records"], directory, count, args.runs)
         show_rows.append([count, shown["seconds"], count / shown["seconds"],
@@ -563,12 +654,16 @@ def main():
         return "%-8s " % label if args.compare else ""
 
     print()
-    print(build_column("build") + "%-17s %-11s %8s %9s %11s %9s %7s %9s %10s" % (
+    def figure(value, form):
+        return "-" if value is None else form % value
+
+    print(build_column("build") + "%-17s %-11s %8s %9s %11s %9s %7s %9s %10s %8s" % (
         "program", "mode", "records", "wall s", "records/s", "dd s", "x dd", "peak KiB",
-        "tty bytes"))
+        "tty bytes", "x dd 1M"))
     for r in rows:
-        print(build_column(r[0]) + "%-17s %-11s %8d %9.3f %11.0f %9.3f %7.3f %9d %10s" % (
-            r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], "-" if r[9] is None else r[9]))
+        print(build_column(r[0]) + "%-17s %-11s %8d %9.3f %11.0f %9s %7s %9s %10s %8s" % (
+            r[1], r[2], r[3], r[4], r[5], figure(r[6], "%.3f"), figure(r[7], "%.3f"),
+            figure(r[8], "%d"), figure(r[9], "%d"), figure(r[10], "%.3f")))
 
     print()
     print("show_records --format csv PERSFILE (old person records to a file):")

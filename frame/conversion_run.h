@@ -19,6 +19,7 @@
 #include "errors/failures.h"
 #include "errors/statement_counter.h"
 #include "frame/converter_description.h"
+#include "frame/record_loop.h"
 #include "records/field_layout.h"
 #include "records/record_file.h"
 #include "run/run_progress.h"
@@ -82,7 +83,8 @@ void record_loop(const ConverterDescription& program, const TypedAnswers& answer
   const RunStatements statements = run_statements(program.steps);
   Counter record_number = 1;
   statement_boundary(200);
-  while (static_cast<double>(record_number) <= answers.record_count) {
+  auto more = [&] { return static_cast<double>(record_number) <= answers.record_count; };
+  run_record_loop(SOURCE_FILE, TARGET_FILE, record_number, more, [&] {
     show_and_read_record(program, record_number);  // 210-240
     statement_boundary(250);
     convert();
@@ -93,7 +95,7 @@ void record_loop(const ConverterDescription& program, const TypedAnswers& answer
     statement_boundary(statements.next_record);
     record_number = next_record_number(record_number);
     statement_boundary(200);
-  }
+  });
 }
 
 // The record type of a layout table.

@@ -220,6 +220,8 @@ void begin_record_batches(int source, int target) {
 
 bool record_batch_held() { return batches.target != nullptr && batches.batch.count != 0; }
 
+bool record_batch_starts() { return batches.target != nullptr && batches.batch.count == 0; }
+
 bool record_batch_full() {
   return batches.target != nullptr && batches.batch.count == batches.batch.capacity;
 }

@@ -89,8 +89,10 @@ inline void assign_field_fixed(MappedField& field, TextView value) {
 // too, so that the loop can take the batch's turns again after a failed flush. Whatever
 // ends the loop flushes first.
 void begin_record_batches(int source, int target);
-// Whether records are held, and whether the batch can take no more: the loop flushes.
+// Whether records are held, whether the next write starts a batch (never with one call
+// a record), and whether the batch can take no more: the loop flushes.
 bool record_batch_held();
+bool record_batch_starts();
 bool record_batch_full();
 // Writes the held records. Returns 0 when they are all on disk; otherwise the number of
 // the record whose write failed, the target left exactly as one write a record leaves it

@@ -11,6 +11,8 @@ volatile std::sig_atomic_t break_requested = 0;
 // The signal that made the pending request, when the line should name it.
 std::atomic<const char*> break_signal_name{nullptr};
 static_assert(std::atomic<const char*>::is_always_lock_free);
+// Set and read by the program alone, never in a handler.
+bool breaks_deferred = false;
 
 }  // namespace
 
@@ -30,10 +32,12 @@ int take_break_request() {
 }
 
 void check_break() {
-  if (break_requested == 0) return;
+  if (break_requested == 0 || breaks_deferred) return;
   const char* signal_name = break_signal_name.load();
   break_off(take_break_request(), signal_name);
 }
+
+void defer_breaks(bool deferred) { breaks_deferred = deferred; }
 
 void break_off(int exit_status, const char* signal_name) {
   throw ProgramEnd{.exit_status = exit_status, .signal_name = signal_name};

@@ -16,8 +16,12 @@ bool break_pending();
 int take_break_request();
 
 // Ends the run as broken off when a break was requested, taking the request; returns
-// normally otherwise.
+// normally otherwise, and always while breaks are deferred.
 void check_break();
+
+// While the record loop takes again turns it has already taken, a break waits: it is
+// honoured at the next check after the deferral ends, or by the end of the run.
+void defer_breaks(bool deferred);
 
 // Ends the run as broken off, as a honoured break does.
 [[noreturn]] void break_off(int exit_status = EXIT_STATUS_INTERRUPTED,

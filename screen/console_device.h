@@ -94,11 +94,23 @@ ConsoleDevice& console_device();
 struct ChangeNotice {
   int changes_left = 1;
   volatile std::sig_atomic_t signalled = 0;
+  // While the record loop holds records that are not on disk yet, the device hears of no
+  // change, so that nothing it draws runs ahead of the disk; `owed` notes a change it
+  // should have heard of.
+  bool held = false;
+  bool owed = false;
 };
 inline ChangeNotice change_notice;
 
 // Safe in a signal handler: the device hears of the next screen change.
 inline void notice_next_change() { change_notice.signalled = 1; }
+
+// The record loop holds records back from the disk: the device hears of no change from
+// now on, until show_held_changes.
+void hold_screen_changes();
+// What was held is on disk: the device hears of a change it missed. With `go_on` the
+// hold goes on for the records to come; without it, it ends.
+void show_held_changes(const TextScreen& screen, bool go_on);
 
 // Tells the device of a change now, and takes the count of changes it asks to skip. Kept
 // out of the writes that call it: most of their changes never get here.

@@ -178,6 +178,7 @@ class ConverterRun : public testing::TestWithParam<Converter> {
 };
 
 TEST_P(ConverterRun, CountOfThreeConvertsRecordsOneToThree) {
+  OneCallARecord each_turn_seen;
   std::string old_records = three_records() + c().old_record("DORA");
   write_file_bytes(c().old_file, old_records);
   EXPECT_EQ(run({"NEWDATA", "3"}), EXIT_STATUS_NORMAL);
@@ -310,6 +311,7 @@ TEST_P(ConverterRun, TargetInMissingDirectoryIsError76AfterTheSourceWasOpened) {
 }
 
 TEST_P(ConverterRun, BreakDuringTheLoopLeavesOnlyWholeRecords) {
+  OneCallARecord each_turn_seen;
   break_when_counter_shows(" 50 ");
   write_file_bytes(c().old_file, "");
   EXPECT_EQ(run({"NEWDATA", "1000"}), EXIT_STATUS_INTERRUPTED);
@@ -361,6 +363,7 @@ TEST_P(ConverterRun, EndsSayWhatTheyDidBesideTheScreen) {
       {{"NEWDATA", "3"}, " 1  ", false, "program: broken off in record 1; nothing was converted"},
       {{"NEWDATA", "3"}, " 2  ", false, "program: broken off in record 2; record 1 is in TARGET"},
   };
+  OneCallARecord each_turn_seen;
   write_file_bytes(c().old_file, three_records());
   std::string escaped_target = std::regex_replace(target(), std::regex(R"(\.)"), R"(\.)");
   for (const Case& end : cases) {

@@ -96,6 +96,18 @@ inline bool cleared_light_grey(const TextScreen& screen) {
   return true;
 }
 
+// One read and one write a record in the record loop for as long as this lives, as the
+// loop made them before it read ahead and wrote in batches. For the tests that watch
+// each turn on the scripted console (which, with batches, hears only of turns whose
+// records are on disk), that count the file layer's calls, and for the comparison of the
+// two ways.
+struct OneCallARecord {
+  OneCallARecord() { allow_record_batches(false); }
+  ~OneCallARecord() { allow_record_batches(true); }
+  OneCallARecord(const OneCallARecord&) = delete;
+  OneCallARecord& operator=(const OneCallARecord&) = delete;
+};
+
 // A scripted console that keeps every distinct state of two screen places the run
 // updates in each turn, and lets a test act on any change of the screen.
 struct WatchingConsole : ScriptedConsole {

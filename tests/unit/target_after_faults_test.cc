@@ -97,6 +97,7 @@ TEST(TargetAfterFaults, EveryFailingCallLeavesTheRecordsBeforeItAndTheOldBytesAf
       {"sync fails", FileCall::SYNC, EIO, 0, "Error 72  at pgm-ctr: ", 1},
       {"sync finds no space", FileCall::SYNC, ENOSPC, 0, "Error 61  at pgm-ctr: ", 1},
   };
+  OneCallARecord calls_counted;
   RunResult clean = run_person(nullptr);
   ASSERT_EQ(clean.status, EXIT_STATUS_NORMAL);
   ASSERT_EQ(clean.target.size(), static_cast<std::size_t>(RECORDS * NEW_LENGTH));
@@ -141,6 +142,7 @@ TEST(TargetAfterFaults, FailedSyncAtEveryEndThatWroteRecordsIsAnError) {
     std::vector<std::string> lines;
   };
   const std::string people = old_person("ANNA") + old_person("BERT") + old_person("CARL");
+  OneCallARecord each_turn_seen;
   const Case cases[] = {
       {"normal end", people, "3", false, EXIT_STATUS_FAILED, {"Error 72  at pgm-ctr: 410"}},
       {"error end",
