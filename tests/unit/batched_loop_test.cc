@@ -266,11 +266,14 @@ struct Started {
 // person_convert started in the current directory, its answers from KEYS, its final
 // screen into OUT and its lines into ERR.
 Started start_person_convert() {
+  // Empty before the child starts: a signal may end it before it opens them.
+  write_file_bytes("OUT", "");
+  write_file_bytes("ERR", "");
   pid_t pid = fork();
   if (pid == 0) {
     int in = open("KEYS", O_RDONLY);
-    int out = open("OUT", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open("ERR", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = open("OUT", O_WRONLY);
+    int err = open("ERR", O_WRONLY);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
@@ -338,7 +341,7 @@ TEST(BatchedLoop, SignalsAtRandomMomentsLeaveTheRecordsTheLineNames) {
     SCOPED_TRACE(testing::Message() << "round " << round << ": " << lines);
     std::string target = file_exists("NEWDATA.PER") ? file_bytes("NEWDATA.PER") : "";
     long record = stopped_in(lines);
-    if (lines.empty()) {  // killed at its start, before it takes the signals over
+    if (lines.empty()) {  // ended at its start, before it takes the signals over
       EXPECT_EQ(status, 128 + signal_number);
       EXPECT_EQ(target, "");
       continue;
