@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 
@@ -88,6 +89,45 @@ int make_blocking(int handle) {
   return 0;
 }
 
+// Where the symbolic link `link` leads, read against the directory that holds the link;
+// "" when `link` is no symbolic link.
+std::string link_destination(const std::string& link) {
+  std::string destination(PATH_MAX, '\0');
+  ssize_t length = ::readlink(link.c_str(), destination.data(), destination.size());
+  if (length <= 0 || static_cast<std::size_t>(length) == destination.size()) return "";
+  destination.resize(static_cast<std::size_t>(length));
+  std::size_t slash = link.rfind('/');
+  if (destination.front() == '/' || slash == std::string::npos) return destination;
+  return link.substr(0, slash + 1) + destination;
+}
+
+// As many rounds as the system follows links in one name: a name that changes with each
+// round is given up as a loop.
+constexpr int OPEN_ROUNDS = 40;
+
+// Opens the file `path` names, creating it when there is none. The creating open is
+// exclusive, so that a name that appears after the plain open found none (a file, or a
+// symbolic link planted there) is not taken for a file this open made: the next round
+// opens it as the existing file it is. A symbolic link to a missing file is a name with
+// no file behind it: the file is created where the link leads.
+int open_or_create(const std::string& path, int flags, bool& created) {
+  std::string name = path;
+  for (int round = 0; round < OPEN_ROUNDS; ++round) {
+    int handle = open_retrying(name, flags);
+    if (handle >= 0 || errno != ENOENT) return handle;
+    handle = open_retrying(name, flags | O_CREAT | O_EXCL);
+    if (handle >= 0) {
+      created = true;
+      return handle;
+    }
+    if (errno != EEXIST) return handle;
+    std::string destination = link_destination(name);
+    if (!destination.empty()) name = destination;
+  }
+  errno = ELOOP;
+  return -1;
+}
+
 // A waiting open of a FIFO to be read blocks until a writer opens it, as cat's does.
 OpenedFile open_for(const std::string& path, FileAccess access, bool waiting) {
   OpenedFile opened;
@@ -96,12 +136,8 @@ OpenedFile open_for(const std::string& path, FileAccess access, bool waiting) {
   // opening a FIFO to read would wait for a writer; it is cleared again below.
   int flags = O_CLOEXEC | O_NOCTTY |
               (access == FileAccess::READ_ONLY ? O_RDONLY | (waiting ? 0 : O_NONBLOCK) : O_RDWR);
-  opened.handle = open_retrying(path, flags);
-  if (opened.handle < 0 && errno == ENOENT && access == FileAccess::READ_WRITE) {
-    // Created by a second open, so that a new name is known as such.
-    opened.handle = open_retrying(path, flags | O_CREAT);
-    opened.created = opened.handle >= 0;
-  }
+  opened.handle = access == FileAccess::READ_WRITE ? open_or_create(path, flags, opened.created)
+                                                   : open_retrying(path, flags);
   if (opened.handle < 0) {
     int error = errno;
     opened.status = status_of(error);

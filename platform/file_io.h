@@ -56,7 +56,9 @@ struct FileIdentity {
 struct OpenedFile {
   int handle = -1;  // -1 when the open failed, `status` telling why
   FileStatus status;
-  bool created = false;  // the name was missing and this open made the file
+  // The name was missing and this open made the file, by an exclusive create: a name that
+  // appeared in the meantime is opened as the existing file it is.
+  bool created = false;
   FileIdentity identity;
   // A regular file's length changes only by the writes and cuts made to it, while a
   // device or a FIFO has a length that only the system can tell.
