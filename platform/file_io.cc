@@ -2,7 +2,9 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/file_fault_seam.h"
 
@@ -197,29 +200,68 @@ int silence_streams_into(const FileIdentity& identity) {
   return first;
 }
 
-// An open file description lock (F_OFD_SETLK) on the whole file. It belongs to this open
-// of the file, not to the process: unlike a classic record lock, closing another handle
-// of the same file does not drop it, and it goes with this handle's close, also when the
-// program dies. To the system it is a record lock, so it meets the record locks of other
-// programs, and on NFS it is taken on the server, so runs on two machines exclude each
-// other too. flock, the same on a local disk, is emulated by a record lock on NFS alone,
-// and so would mean one thing there and another here.
+namespace {
+
+enum class LockKind { TAKEN, HELD, NOT_AVAILABLE };
+
+LockKind lock_kind_from(int error) {
+  if (error == 0) return LockKind::TAKEN;
+  // EAGAIN, EACCES and EWOULDBLOCK say that a lock is in the way; ENOLCK, EOPNOTSUPP
+  // and the like that the file system keeps none.
+  return error == EAGAIN || error == EACCES || error == EWOULDBLOCK ? LockKind::HELD
+                                                                    : LockKind::NOT_AVAILABLE;
+}
+
+// The errno of a lock call, or the one the test seam plans for it.
+int lock_call(const std::function<int()>& call) {
+  if (const PlannedFileFault* planned = planned_file_fault(FileCall::LOCK)) {
+    return planned->system_error;
+  }
+  int result;
+  do {
+    result = call();
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : errno;
+}
+
+// File systems whose flock locks are record locks on the whole file (on the server):
+// NFS and SMB. There one kind is the other, and the holder of a lock cannot be told.
+bool flock_is_a_record_lock(int handle) {
+  constexpr unsigned long NFS = 0x6969, SMB = 0x517B, CIFS = 0xFF534D42, SMB2 = 0xFE534D42;
+  struct statfs facts {};
+  if (::fstatfs(handle, &facts) != 0) return false;
+  const auto type = static_cast<unsigned long>(facts.f_type);
+  return type == NFS || type == SMB || type == CIFS || type == SMB2;
+}
+
+}  // namespace
+
+// First an open file description lock (F_OFD_SETLK) on the whole file. It belongs to
+// this open of the file, not to the process: unlike a classic record lock, closing
+// another handle of the same file does not drop it, and it goes with this handle's
+// close, also when the program dies. To the system it is a record lock, so it meets the
+// record locks of other programs, and on NFS it is taken on the server, so runs on two
+// machines exclude each other too. Then an flock lock, which belongs to the open as
+// well and which a local file system keeps apart from record locks: it meets the locks
+// of flock(1) and of other programs that use flock. A run holds both; another run is
+// known by its holding both as well.
 FileLock lock_file(int handle, FileAccess access) {
-  int error = 0;
   struct flock whole {};
   whole.l_type = access == FileAccess::READ_ONLY ? F_RDLCK : F_WRLCK;
   whole.l_whence = SEEK_SET;  // from byte 0 to the end, whatever the end becomes
-  if (const PlannedFileFault* planned = planned_file_fault(FileCall::LOCK)) {
-    error = planned->system_error;
-  } else {
-    int result;
-    do {
-      result = ::fcntl(handle, F_OFD_SETLK, &whole);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) error = errno;
+  const LockKind record =
+      lock_kind_from(lock_call([&] { return ::fcntl(handle, F_OFD_SETLK, &whole); }));
+  const bool one_kind = flock_is_a_record_lock(handle);
+  const int flock_operation = (access == FileAccess::READ_ONLY ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  const LockKind flocked =
+      one_kind ? record
+               : lock_kind_from(lock_call([&] { return ::flock(handle, flock_operation); }));
+  if (record != LockKind::HELD && flocked != LockKind::HELD) {
+    // One kind of lock is enough where the file system keeps only the other.
+    return record == LockKind::TAKEN || flocked == LockKind::TAKEN ? FileLock::TAKEN
+                                                                   : FileLock::NOT_AVAILABLE;
   }
-  if (error == 0) return FileLock::TAKEN;
-  if (error != EAGAIN && error != EACCES) return FileLock::NOT_AVAILABLE;  // ENOLCK, ...
+  if (one_kind || record != LockKind::HELD || flocked != LockKind::HELD) return FileLock::HELD;
   // Only a writer's lock is in a reader's way; a writer learns which kind is in its own.
   if (access == FileAccess::READ_ONLY) return FileLock::HELD_BY_WRITER;
   struct flock held = whole;

@@ -97,14 +97,22 @@ int silence_streams_into(const FileIdentity& identity);
 
 enum class FileLock {
   TAKEN,
-  HELD_BY_WRITER,  // another open of the file holds the lock of a writer
-  HELD_BY_READER,  // another open holds a reader's lock, and this one was to write
-  NOT_AVAILABLE,   // the file system keeps no locks, or none is left
+  // Both kinds of lock held by another open, as a run holds them: the lock of a writer,
+  // or, when this open was to write, a reader's.
+  HELD_BY_WRITER,
+  HELD_BY_READER,
+  // A lock in the way whose holder cannot be told: only one of the two kinds (another
+  // program's, such as flock(1)'s), or a file system that makes one kind of the other.
+  HELD,
+  NOT_AVAILABLE,  // the file system keeps no locks, or none is left
 };
 
 // Locks the whole file for as long as `handle` is open; never waits. A writer's lock
 // excludes every other lock, a reader's lock only a writer's, so that many runs may
-// read one file while none writes it.
+// read one file while none writes it. Both kinds of lock that programs take on a whole
+// file are held, a record lock and an flock lock, so that a program that takes either
+// kind is kept out and keeps the run out; where the file system makes one of the other
+// (NFS, SMB), the record lock alone.
 FileLock lock_file(int handle, FileAccess access);
 
 // Reads up to `length` bytes at `position`; fewer only at the end of the file.

@@ -41,6 +41,8 @@ constexpr char STANDARD_ERROR[] = "standard error";
 constexpr int STDOUT_STREAM = 1;
 constexpr char LOCKED_BY_WRITER[] = "another run is writing it";
 constexpr char LOCKED_BY_READER[] = "another run is reading it";
+// A lock whose holder may be another program, or a run where the system cannot tell.
+constexpr char LOCK_HELD[] = "a lock is held on it";
 
 }  // namespace
 
@@ -275,10 +277,12 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
   // locked: /dev/null is every program's at once.
   if (opened.regular) {
     FileLock lock = lock_file(file->handle, access);
-    if (lock == FileLock::HELD_BY_WRITER || lock == FileLock::HELD_BY_READER) {
+    if (lock != FileLock::TAKEN && lock != FileLock::NOT_AVAILABLE) {
       undo_open(*file);
       report_file_error(ERROR_ACCESS_DENIED, FileOperation::OPEN, file->name, 0,
-                        lock == FileLock::HELD_BY_READER ? LOCKED_BY_READER : LOCKED_BY_WRITER);
+                        lock == FileLock::HELD_BY_READER   ? LOCKED_BY_READER
+                        : lock == FileLock::HELD_BY_WRITER ? LOCKED_BY_WRITER
+                                                           : LOCK_HELD);
     }
   }
   FileStatus measured = file_size(file->handle, file->known_size);

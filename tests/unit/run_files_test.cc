@@ -5,6 +5,7 @@
 // disk with it; records read past the end of the old file are told.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -374,6 +375,16 @@ bool has_bytes_within(const std::string& path, std::chrono::seconds limit) {
   return true;
 }
 
+// An flock lock taken from an open of its own, as `flock -n FILE true` takes it: 0 when
+// it was granted, else the errno that refused it.
+int flock_from_another_open(const std::string& path, int operation) {
+  int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (handle < 0) return errno;
+  int error = flock(handle, operation | LOCK_NB) == 0 ? 0 : errno;
+  close(handle);
+  return error;
+}
+
 // Two runs writing one target: the second, started while the first is in its record
 // loop (held there by SIGSTOP), is refused at the target's open and writes nothing.
 // Once the first has ended, the target is free again.
@@ -398,6 +409,11 @@ TEST(RunFiles, ATargetThatAnotherRunIsWritingIsRefused) {
                               ": error 75 (access denied) at 160: cannot open " + target +
                               ": another run is writing it\n");
     EXPECT_EQ(file_bytes(target), held);
+    // Programs that lock with flock, as flock(1) does, are kept out too: from the target,
+    // and from the old file but for a reader's lock, which the run's own shares.
+    EXPECT_EQ(flock_from_another_open(target, LOCK_EX), EWOULDBLOCK);
+    EXPECT_EQ(flock_from_another_open(program.source(), LOCK_EX), EWOULDBLOCK);
+    EXPECT_EQ(flock_from_another_open(program.source(), LOCK_SH), 0);
 
     kill(first, SIGTERM);
     kill(first, SIGCONT);
@@ -474,6 +490,57 @@ TEST(RunFiles, AFileThatAnotherRunIsReadingOrWritingIsNotWritten) {
       waitpid(background.pid, nullptr, 0);
       background.pid = 0;
     }
+  }
+}
+
+// A lock that another program holds keeps the run out at the open of that file, before
+// anything is written: an flock lock, as `flock FILE sleep 20` holds it, or a record lock,
+// of either kind on the target, of a writer on the old file. Holding one kind, it is not
+// taken for another run. A reader's lock on the old file is shared.
+TEST(RunFiles, ALockOfAnotherProgramKeepsTheRunOut) {
+  struct Case {
+    const char* what;
+    bool on_target;  // else on the old file
+    std::function<bool(int handle)> lock;
+    const char* refusal;  // "" when the run converts
+  };
+  auto record_lock = [](short type) {
+    return [type](int handle) {
+      struct flock whole {};
+      whole.l_type = type;
+      whole.l_whence = SEEK_SET;
+      return fcntl(handle, F_OFD_SETLK, &whole) == 0;
+    };
+  };
+  const Case cases[] = {
+      {"flock on the target", true, [](int h) { return flock(h, LOCK_EX) == 0; },
+       "at 160: cannot open NEWDATA.PER: a lock is held on it"},
+      {"a shared flock on the target", true, [](int h) { return flock(h, LOCK_SH) == 0; },
+       "at 160: cannot open NEWDATA.PER: a lock is held on it"},
+      {"a record lock on the target", true, record_lock(F_WRLCK),
+       "at 160: cannot open NEWDATA.PER: a lock is held on it"},
+      {"flock on the old file", false, [](int h) { return flock(h, LOCK_EX) == 0; },
+       "at 150: cannot open PERSFILE: a lock is held on it"},
+      {"a shared flock on the old file", false, [](int h) { return flock(h, LOCK_SH) == 0; }, ""},
+  };
+  const Program& program = PROGRAMS[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file_bytes("PERSFILE", std::string(2 * program.old_length(), ' '));
+    write_file_bytes("NEWDATA.PER", "held");
+    int holder = open(c.on_target ? "NEWDATA.PER" : "PERSFILE", O_RDWR | O_CLOEXEC);
+    ASSERT_TRUE(c.lock(holder));
+    Ending ending = run_program(program, {"NEWDATA", "2"});
+    close(holder);
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(ending.status, EXIT_STATUS_NORMAL);
+      continue;
+    }
+    EXPECT_EQ(ending.status, EXIT_STATUS_FAILED);
+    EXPECT_EQ(ending.explained, std::vector<std::string>{"program: error 75 (access denied) " +
+                                                         std::string(c.refusal)});
+    EXPECT_EQ(file_bytes("NEWDATA.PER"), "held");
   }
 }
 
