@@ -300,6 +300,17 @@ TEST_F(SampleFiles, ProgramWritesNamedFilesAndRefusesBadOptions) {
             "make_sample_files: --records needs a whole number from 0 to 16777215, not "
             "'1\\x1B[2J\\x0A'\n");
   EXPECT_FALSE(std::filesystem::exists(directory / "refused"));
+
+  // The version is the programs' version; the first of help and version wins.
+  for (const char* asked : {"--version", "-V"}) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(make_sample_files_main({asked, "--help"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              std::string("make_sample_files ") + CONVERT_VERSION + "\n");
+  }
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(make_sample_files_main({"-h", "--version"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), sample_files_usage());
 }
 
 int shell_status(const std::string& command) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "converters/converter_list.h"
+#include "frame/command_line.h"
 #include "terminal/standard_error.h"
 #include "tools/make_sample_files/sample_records.h"
 #include "values/plain_text.h"
@@ -131,8 +132,10 @@ std::optional<SampleOptions> parse_sample_options(const std::vector<std::string>
   SampleOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--help") {
-      options.help = true;
+    if (argument == "--help" || argument == "-h") {
+      if (!options.version) options.help = true;
+    } else if (argument == "--version" || argument == "-V") {
+      if (!options.help) options.version = true;
     } else if (argument == "--force") {
       options.force = true;
     } else if (takes_value(argument)) {
@@ -212,7 +215,10 @@ std::string sample_files_usage() {
          file_options +
          "  --directory DIR  where the files are written (default: the current directory)\n"
          "  --force          replace files that exist (without it nothing is overwritten)\n"
-         "  --help           show this text\n";
+         "  -h, --help       show this text\n"
+         "  -V, --version    show the version\n"
+         "\n"
+         "The manual page make_sample_files(1) describes the records it writes.\n";
 }
 
 int make_sample_files_main(const std::vector<std::string>& arguments) {
@@ -223,10 +229,8 @@ int make_sample_files_main(const std::vector<std::string>& arguments) {
     say(error);
     return 2;
   }
-  if (options->help) {
-    std::fputs(sample_files_usage().c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
+  if (options->help) return print_to_stdout(sample_files_usage());
+  if (options->version) return print_to_stdout(version_text("make_sample_files"));
   if (!write_sample_files(*options, error)) {
     say(error);
     return 1;

@@ -17,6 +17,7 @@ struct SampleOptions {
   std::string directory = ".";
   bool force = false;
   bool help = false;
+  bool version = false;  // the first of --help and --version wins
 };
 
 constexpr std::uint32_t MAX_SAMPLE_RECORDS = 16777215;
@@ -30,8 +31,8 @@ std::optional<SampleOptions> parse_sample_options(const std::vector<std::string>
 // one of them exists and `force` is not set.
 bool write_sample_files(const SampleOptions& options, std::string& error);
 
-// The whole program: 0 when the files were written or help was shown, 1 when they could
-// not be written, 2 for a bad option.
+// The whole program: 0 when the files were written or help or version was shown, 1 when
+// they could not be written, 2 for a bad option.
 int make_sample_files_main(const std::vector<std::string>& arguments);
 
 // What --help prints.
