@@ -18,8 +18,10 @@
 
 #include "errors/failures.h"
 #include "errors/statement_counter.h"
+#include "frame/conversion_check.h"
 #include "frame/converter_description.h"
 #include "frame/record_loop.h"
+#include "frame/run_options.h"
 #include "records/field_layout.h"
 #include "records/record_file.h"
 #include "run/run_progress.h"
@@ -107,6 +109,8 @@ Record record_of(const LayoutField<Record> (&layout)[N]);
 // names it as its run.
 template <auto& OLD_LAYOUT, auto& NEW_LAYOUT, auto CONVERT>
 void conversion_run(const ConverterDescription& program) {
+  // --verify: the run that the same options name is checked instead of made.
+  if (run_options().verify) conversion_check<OLD_LAYOUT, NEW_LAYOUT, CONVERT>(program);
   TypedAnswers answers = ask_target_and_count(program);  // 10-140
   open_both_files(program, answers);                     // 150-160
   // Bound once: the records stay on the files' buffers for the whole run.

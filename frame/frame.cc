@@ -11,6 +11,7 @@
 #include "errors/error_numbers.h"
 #include "errors/failures.h"
 #include "errors/statement_counter.h"
+#include "frame/conversion_check.h"
 #include "frame/run_report.h"
 #include "platform/file_io.h"
 #include "records/record_file.h"
@@ -118,6 +119,8 @@ void explain_end(ConsoleDevice& device, const RunEnding& ending) {
   const RunProgress& progress = run_progress();
   if (ending.input_error != 0) {
     device.explain(unreadable_input_explanation(ending.input_error));
+  } else if (ending.exit_status == EXIT_STATUS_NORMAL && the_check_findings) {
+    for (const std::string& line : check_lines(*the_check_findings)) device.explain(line);
   } else if (ending.exit_status != EXIT_STATUS_FAILED) {
     std::string_view signal_name = ending.signal_name != nullptr ? ending.signal_name : "";
     device.explain(ending.broken_off ? break_explanation(progress, ending.keys_ended, signal_name)
@@ -163,9 +166,12 @@ ReportedEnd reported_end(const RunEnding& ending, int exit_status) {
     bool break_key = ending.keys_ended == KeysEnded::INPUT_ENDED || end.signal_name == "SIGINT" ||
                      end.signal_name == "SIGQUIT";
     end.outcome = break_key ? RunOutcome::BREAK : RunOutcome::SIGNAL;
+  } else if (the_check_findings) {
+    end.outcome = the_check_findings->agrees() ? RunOutcome::VERIFIED : RunOutcome::DIFFERS;
   } else {
     end.outcome = run_progress().records_done > 0 ? RunOutcome::CONVERTED : RunOutcome::NOTHING;
   }
+  if (the_check_findings) end.check = the_check_findings;
   return end;
 }
 
@@ -219,6 +225,11 @@ int run_program(ConsoleDevice& device, const std::function<void()>& run,
     close_files_showing_errors(ending);
     std::string lost = device.give_back(the_screen());
     explain_end(device, ending);
+    // A check that found a difference is a failure, as an error is.
+    if (the_check_findings && !the_check_findings->agrees() &&
+        ending.exit_status == EXIT_STATUS_NORMAL) {
+      ending.exit_status = EXIT_STATUS_FAILED;
+    }
     // A final screen that was lost turns a success into a failure; any other end keeps
     // the status it had.
     if (!lost.empty()) {

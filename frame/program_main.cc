@@ -20,7 +20,9 @@ int program_main(int argc, char** argv, const ConverterDescription& program) {
   if (std::optional<int> status = handle_command_line(argc, argv, program, options)) return *status;
   if (std::optional<int> status = prepare_run(program, options)) return *status;
   std::unique_ptr<ConsoleDevice> console =
-      open_posix_console({.batch = options.batch, .final_screen_text = options.report != "-"});
+      // A check draws nothing and leaves no screen.
+      open_posix_console({.batch = options.batch || options.verify,
+                          .final_screen_text = options.report != "-" && !options.verify});
   return run_program(
       *console, [&program] { program.run(program); }, &program);
 }

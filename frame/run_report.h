@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors/failures.h"
 #include "frame/converter_description.h"
@@ -15,11 +16,18 @@ enum class RunOutcome { CONVERTED, NOTHING, ERROR, BREAK, SIGNAL, REFUSED, VERIF
 
 // What a check of a new file (--verify) found.
 struct CheckFindings {
-  std::int64_t records_compared = 0;
-  std::int64_t records_differing = 0;
-  std::int64_t first_differing = 0;  // 0 when none differs
-  std::int64_t new_file_records = 0;
-  std::int64_t records_past_count = 0;  // in the new file beyond the count
+  std::int64_t count = 0;                // records 1 to the count were to be the conversion
+  std::int64_t records_compared = 0;     // those of them the new file holds, whole or not
+  std::int64_t records_differing = 0;    // missing or cut short ones included
+  std::int64_t first_differing = 0;      // 0 when none differs
+  std::int64_t new_file_records = 0;     // a partial last record counted
+  std::int64_t records_past_count = 0;   // in the new file beyond the count
+  bool longer_allowed = false;           // --allow-longer: records past the count are no fault
+  std::vector<std::string> differences;  // the lines of the first records that differ
+
+  bool agrees() const {
+    return records_differing == 0 && (longer_allowed || records_past_count == 0);
+  }
 };
 
 // How the run ended, beyond what its progress holds.

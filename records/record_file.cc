@@ -390,6 +390,21 @@ std::size_t read_record(int file_number, std::int32_t record_number) {
   return read_record_at(file, position);
 }
 
+std::string_view record_buffer_bytes(int file_number) {
+  RecordFile& file = opened_record_file(file_number);
+  return {file.record_buffer.get(), static_cast<std::size_t>(file.record_length)};
+}
+
+std::string read_record_bytes(int file_number, std::int32_t record_number) {
+  RecordFile& file = opened_record_file(file_number);
+  std::uint64_t position = record_position(file, record_number, FileOperation::READ);
+  std::string bytes(static_cast<std::size_t>(file.record_length), '\0');
+  FileOutcome outcome = read_file_at(file.handle, bytes.data(), bytes.size(), position);
+  if (outcome.status.failed()) report_file_failure(FileOperation::READ, file.name, outcome.status);
+  bytes.resize(outcome.bytes);
+  return bytes;
+}
+
 void write_record(int file_number, std::int32_t record_number) {
   RecordFile& file = opened_record_file(file_number);
   std::uint64_t position = record_position(file, record_number, FileOperation::WRITE);

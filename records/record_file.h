@@ -116,6 +116,12 @@ void allow_record_batches(bool allowed);
 std::int64_t file_length(int file_number);
 // The name of an open file as it reached the file system (capitals, matched case).
 std::string record_file_name(int file_number);
+// For a check of a file that was written (--verify): the record buffer of an open file as
+// its fields leave it, and the bytes of record `record_number` as the file holds them (fewer
+// than a record at its end, none past it), read without the buffer.
+std::string_view record_buffer_bytes(int file_number);
+std::string read_record_bytes(int file_number, std::int32_t record_number);
+
 // From now on the records written to the open file `file_number` go into a temporary file
 // in its directory, locked as the file is, which the file's close renames over it: the
 // file then holds exactly the records written since, and its length counts from 0. The

@@ -10,7 +10,7 @@
 
 #include "show/show_options.h"
 #include "show/shown_layout.h"
-#include "show/value_text.h"
+#include "values/value_text.h"
 
 // How a field's value is written.
 enum class ValueWay { OLD_SINGLE, INT16, INT32, TEXT, DATE_NUMBER_ISO, DATE_TEXT_ISO };

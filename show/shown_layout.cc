@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "converters/converter_list.h"
-#include "show/value_text.h"
+#include "values/value_text.h"
 #include "values/plain_text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "program_run_fixture.h"
-#include "show/value_text.h"
+#include "values/value_text.h"
 #include "tools/make_sample_files/old_single_encode.h"
 #include "values/cp437_glyphs.h"
 

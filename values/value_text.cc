@@ -1,6 +1,6 @@
 // Field values as text: the numbers through std::to_chars, the texts through tables of
 // UTF-8 forms made once from the code page 437 table.
-#include "show/value_text.h"
+#include "values/value_text.h"
 
 #include <algorithm>
 #include <charconv>
