@@ -10,7 +10,6 @@
 #include "screen/line_input.h"
 #include "screen/screen.h"
 #include "screen/title_screen.h"
-#include "values/cp437_glyphs.h"
 #include "values/text_ops.h"
 
 namespace {
@@ -41,7 +40,7 @@ std::optional<std::string> given_count_line(const RunOptions& options) {
 
 // How a typed count's line reads: whether it is plain digits, and where the reading of
 // a number stops short of its end (blanks after it aside).
-CountReading typed_count_reading(TextView line) {
+CountReading typed_count_reading(TextView line, const TypedKeys& keys) {
   std::string_view text(line.data(), line.size());
   std::size_t first = text.find_first_not_of(BLANKS);
   std::size_t last = text.find_last_not_of(BLANKS);
@@ -50,7 +49,7 @@ CountReading typed_count_reading(TextView line) {
   std::string_view trimmed = text.substr(first, last - first + 1);
   reading.plain = trimmed.find_first_not_of("0123456789") == std::string_view::npos;
   std::size_t end = number_reading_end(line);
-  if (end <= last) reading.stopped_at = typed_text_in_utf8(text.substr(end, 1));
+  if (end <= last) reading.stopped_at = typed_text_in_utf8(text, keys, end, 1);
   return reading;
 }
 
@@ -65,10 +64,10 @@ void read_count(TypedAnswers& answers) {
     count = static_cast<double>(options.count.records);
   } else {
     count = parse_number(answers.count_line);
-    reading = typed_count_reading(answers.count_line);
+    reading = typed_count_reading(answers.count_line, answers.count_keys);
   }
   answers.record_count = store_single(count);
-  note_typed_count(typed_text_in_utf8(answers.count_line), answers.record_count,
+  note_typed_count(typed_text_in_utf8(answers.count_line, answers.count_keys), answers.record_count,
                    std::move(reading));
 }
 
@@ -119,14 +118,17 @@ TypedAnswers ask_target_and_count(const ConverterDescription& program) {
   const RunOptions& options = run_options();
   TypedLine name = answer_or_read(program.name_question, options.name);
   answers.typed_name = std::move(name.text);
-  answers.name_keys = std::move(name.unreadable_keys);
+  // Only the keys of the characters kept: the extension follows them in the file's name.
+  answers.name_keys = first_keys(name.keys, TARGET_NAME_KEPT);
   statement_boundary(70);
   answers.target_file_name =
       concat_text(left_text(answers.typed_name, TARGET_NAME_KEPT), program.extension);
   statement_boundary(80);
   move_cursor(program.count_question.row, PROMPT_COLUMN);
   statement_boundary(90);
-  answers.count_line = answer_or_read(program.count_question, given_count_line(options)).text;
+  TypedLine count = answer_or_read(program.count_question, given_count_line(options));
+  answers.count_line = std::move(count.text);
+  answers.count_keys = std::move(count.keys);
   const RunStatements statements = run_statements(program.steps);
   bool count_first = program.steps.count_read == CountRead::BEFORE_LABEL;
   if (count_first) {

@@ -26,7 +26,7 @@
 #include "records/record_file.h"
 #include "run/run_progress.h"
 #include "values/text.h"
-#include "values/unreadable_keys.h"
+#include "values/typed_keys.h"
 #include "values/value_encodings.h"
 
 // The file numbers of the old file and the new one.
@@ -36,9 +36,10 @@ constexpr int TARGET_FILE = 2;
 // What the dialog was told, kept (and counted against the text storage) for the whole run.
 struct TypedAnswers {
   Text typed_name;
-  UnreadableKeys name_keys;  // the keys of the typed name that the console could not read
-  Text target_file_name;     // the typed name's first 8 characters and the extension
-  Text count_line;           // the count as typed
+  TypedKeys name_keys;    // what the codes of the name kept do not tell of its keys
+  Text target_file_name;  // the typed name's first 8 characters and the extension
+  Text count_line;        // the count as typed
+  TypedKeys count_keys;   // what the codes of the count's line do not tell of its keys
   float record_count = 0;
 };
 

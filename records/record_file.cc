@@ -33,6 +33,9 @@ constexpr char NOT_UTF8_IN_NAME[] =
     "the name holds a typed byte that is not UTF-8, read as a zero byte";
 constexpr char NOT_IN_CODE_PAGE_IN_NAME[] =
     "the name holds a typed character that code page 437 does not have, read as a zero byte";
+constexpr char ACTS_ON_SCREEN_IN_NAME[] =
+    "the name holds a typed character whose code the screen acts on (the glyph of a control "
+    "code), read as a zero byte";
 constexpr char RECORD_BELOW_ONE[] = "the record number is below 1";
 constexpr char RECORD_PAST_LIMIT[] = "the record's end would reach 4 GiB";
 constexpr char SAME_FILE[] = "it is the same file as";  // followed by the other's name
@@ -90,12 +93,14 @@ void check_mode(TextView mode) {
 
 // Why a name holds the zero byte at `position`: a key without a character (a function
 // key), or a typed key that the console could not read.
-const char* zero_byte_reason(const UnreadableKeys& name_keys, std::size_t position) {
-  switch (name_keys.at(position)) {
+const char* zero_byte_reason(const TypedKeys& name_keys, std::size_t position) {
+  switch (name_keys.unreadable_at(position)) {
     case UnreadableKey::NOT_UTF8:
       return NOT_UTF8_IN_NAME;
     case UnreadableKey::NOT_IN_CODE_PAGE:
       return NOT_IN_CODE_PAGE_IN_NAME;
+    case UnreadableKey::ACTS_ON_SCREEN:
+      return ACTS_ON_SCREEN_IN_NAME;
     case UnreadableKey::NONE:
       break;
   }
@@ -105,19 +110,19 @@ const char* zero_byte_reason(const UnreadableKeys& name_keys, std::size_t positi
 // The name as handed to the file system: its first 255 characters in UTF-8, the names
 // of Linux, with small letters a to z made capitals and nothing else changed. Codes
 // below 128 are the bytes they are; the others are the characters of code page 437 that
-// the screen shows (code 130 gives e acute), so a name typed in UTF-8 reaches the file
-// system as typed. A zero byte cannot be passed on, so the name is refused.
-std::string file_system_name(TextView name, const UnreadableKeys& name_keys) {
+// the screen shows (code 130 gives e acute); a character typed that its code does not
+// tell (the glyph of a control code, beta) is the character typed. So a name typed in
+// UTF-8 reaches the file system as typed, never with a control byte it did not have. A
+// zero byte cannot be passed on, so the name is refused.
+std::string file_system_name(TextView name, const TypedKeys& name_keys) {
   TextView kept = name.substr(0, MAX_NAME_LENGTH);
   std::string result;
-  for (char c : kept) {
-    auto code = static_cast<std::uint8_t>(c);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    auto code = static_cast<std::uint8_t>(kept[i]);
     if (code >= 'a' && code <= 'z') {
       result += static_cast<char>(code - 'a' + 'A');
-    } else if (code < 0x80) {
-      result += c;
     } else {
-      append_utf8(result, cp437_character(code));
+      append_utf8(result, typed_character(kept, name_keys, i));
     }
   }
   if (result.empty())
@@ -240,8 +245,7 @@ MappedField::~MappedField() {
 }
 
 void open_record_file(TextView name, TextView mode, int file_number, int record_length,
-                      FileAccess access, std::string_view directory,
-                      const UnreadableKeys& name_keys) {
+                      FileAccess access, std::string_view directory, const TypedKeys& name_keys) {
   check_mode(mode);
   std::string path = file_system_name(name, name_keys);
   if (!directory.empty()) path = std::string(directory) + "/" + path;

@@ -10,7 +10,7 @@
 #include "platform/file_io.h"
 #include "values/byte_moves.h"
 #include "values/text.h"
-#include "values/unreadable_keys.h"
+#include "values/typed_keys.h"
 
 struct RecordFile;
 
@@ -40,10 +40,11 @@ inline TextView field_text(const MappedField& field) {
 // error 53 and nothing is created. A `directory` goes in front of the name as it is given,
 // without the changes the name gets (capitals, code page 437 to UTF-8). A name that holds
 // a zero byte is error 64, which `name_keys` explains when the name was typed: the keys
-// of it that the console could not read.
+// of it that the console could not read. The characters typed that `name_keys` notes
+// reach the file system as typed.
 void open_record_file(TextView name, TextView mode, int file_number, int record_length,
                       FileAccess access = FileAccess::READ_WRITE, std::string_view directory = {},
-                      const UnreadableKeys& name_keys = {});
+                      const TypedKeys& name_keys = {});
 void begin_field_map(int file_number);
 void map_field(int width, MappedField& field);
 // Record numbers count from 1: error 63 (naming the file) below 1 or when the record's

@@ -10,11 +10,15 @@
 
 struct TextScreen;
 
-// One key as the line input sees it: its character code (0 for a key without one) and
-// a key code that tells the keys without a character apart.
+// One key as the line input sees it: its character code (0 for a key without one), a key
+// code that tells the keys without a character apart, and for a key that came as a typed
+// character of more than one byte (UTF-8), that character. Such a key is never a key of
+// the editor (Backspace, Escape, Enter): the glyph of code page 437 for code 8 or 27 is
+// the character it shows.
 struct KeyPress {
   std::uint8_t character = 0;
   std::uint8_t key_code = 0;
+  char32_t typed = 0;
 };
 
 constexpr std::uint8_t KEY_CODE_NONE = 0;
@@ -24,6 +28,10 @@ constexpr std::uint8_t KEY_CODE_CURSOR_LEFT = 75;
 // key of a keyboard has these codes.
 constexpr std::uint8_t KEY_CODE_NOT_UTF8 = 250;
 constexpr std::uint8_t KEY_CODE_NOT_IN_CODE_PAGE = 251;
+// A typed character whose code page 437 code is one that the screen acts on (the glyph
+// of a line end, a tab, a bell...): the line input takes it as a key without a character,
+// since echoing its code would act on the screen instead of showing it.
+constexpr std::uint8_t KEY_CODE_ACTS_ON_SCREEN = 252;
 
 enum class KeyWait {
   KEY,              // a key was delivered

@@ -8,6 +8,7 @@
 #include "run/break_key.h"
 #include "screen/console_device.h"
 #include "screen/screen.h"
+#include "values/cp437_glyphs.h"
 
 namespace {
 
@@ -20,8 +21,25 @@ constexpr int BLANK = 32;
 struct Line {
   std::array<char, LINE_INPUT_MAX> codes;
   std::array<std::uint8_t, LINE_INPUT_MAX> key_codes;  // of the key that gave each code
+  std::array<char32_t, LINE_INPUT_MAX> typed;          // the character typed for it, or 0
   int length = 0;
 };
+
+// A key of the editor: Backspace, cursor left, Escape or Enter as a key sends it, never a
+// typed character that code page 437 shows with the code of one (the inverse bullet of
+// code 8, the left arrow of code 27).
+bool editor_key(KeyPress key, int character) {
+  return key.typed == 0 && key.character == character;
+}
+
+// A typed character whose code the screen acts on (the glyph of a line end, of a bell)
+// cannot be shown by its code: it comes into the line as a key that could not be read.
+KeyPress as_shown(KeyPress key) {
+  if (key.typed != 0 && acts_on_screen(key.character)) {
+    return KeyPress{0, KEY_CODE_ACTS_ON_SCREEN, key.typed};
+  }
+  return key;
+}
 
 // Always one cell back, whatever the echo of the erased code did on the screen.
 void erase_last(Line& line) {
@@ -33,22 +51,42 @@ void erase_last(Line& line) {
 
 void append(Line& line, KeyPress key) {
   if (line.length == LINE_INPUT_MAX) return;
-  line.key_codes[static_cast<std::size_t>(line.length)] = key.key_code;
-  line.codes[static_cast<std::size_t>(line.length++)] = static_cast<char>(key.character);
+  const auto at = static_cast<std::size_t>(line.length++);
+  line.key_codes[at] = key.key_code;
+  line.typed[at] = key.typed;
+  line.codes[at] = static_cast<char>(key.character);
   put_character(key.character);
 }
 
-// The keys of the line that the console could not read, for a name that holds their 0.
-UnreadableKeys unreadable_keys(const Line& line) {
-  UnreadableKeys keys;
+UnreadableKey unreadable_key_of(std::uint8_t key_code) {
+  switch (key_code) {
+    case KEY_CODE_NOT_UTF8:
+      return UnreadableKey::NOT_UTF8;
+    case KEY_CODE_NOT_IN_CODE_PAGE:
+      return UnreadableKey::NOT_IN_CODE_PAGE;
+    case KEY_CODE_ACTS_ON_SCREEN:
+      return UnreadableKey::ACTS_ON_SCREEN;
+    default:
+      return UnreadableKey::NONE;
+  }
+}
+
+// What the codes of the line do not tell of its keys: those the console could not read,
+// for a name that holds their 0, and the characters typed that are not the ones their
+// codes stand for, for a name and a count that leave the screen as they were typed.
+TypedKeys typed_keys(const Line& line) {
+  TypedKeys keys;
   for (std::size_t i = 0; i < static_cast<std::size_t>(line.length); ++i) {
-    UnreadableKey why = line.key_codes[i] == KEY_CODE_NOT_UTF8 ? UnreadableKey::NOT_UTF8
-                        : line.key_codes[i] == KEY_CODE_NOT_IN_CODE_PAGE
-                            ? UnreadableKey::NOT_IN_CODE_PAGE
-                            : UnreadableKey::NONE;
-    if (why == UnreadableKey::NONE) continue;
-    keys.by_position.resize(i + 1, UnreadableKey::NONE);
-    keys.by_position[i] = why;
+    const UnreadableKey why = unreadable_key_of(line.key_codes[i]);
+    if (why != UnreadableKey::NONE) {
+      keys.unreadable.resize(i + 1, UnreadableKey::NONE);
+      keys.unreadable[i] = why;
+    }
+    const char32_t typed = line.typed[i];
+    if (typed != 0 && typed != typed_code_character(static_cast<std::uint8_t>(line.codes[i]))) {
+      keys.typed.resize(i + 1, 0);
+      keys.typed[i] = typed;
+    }
   }
   return keys;
 }
@@ -83,21 +121,21 @@ TypedLine read_typed_line(TextView prompt, PromptFlags flags) {
   Line line;
   for (;;) {
     KeyPress key = read_key();
-    if (key.character == BACKSPACE || key.key_code == KEY_CODE_CURSOR_LEFT) {
+    if (editor_key(key, BACKSPACE) || key.key_code == KEY_CODE_CURSOR_LEFT) {
       if (line.length > 0) erase_last(line);
-    } else if (key.character == ESCAPE) {
+    } else if (editor_key(key, ESCAPE)) {
       while (line.length > 0) erase_last(line);
-    } else if (key.character == ENTER) {
+    } else if (editor_key(key, ENTER)) {
       break;
     } else {
-      append(line, key);
+      append(line, as_shown(key));
     }
     console_device().screen_changed(the_screen());
   }
   set_cursor_visible(false);
   if (!flags.stay_on_line) end_line();
   return {Text(TextView(line.codes.data(), static_cast<std::size_t>(line.length))),
-          unreadable_keys(line)};
+          typed_keys(line)};
 }
 
 Text answer_prompted_line(TextView prompt, PromptFlags flags, TextView codes) {

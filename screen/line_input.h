@@ -4,7 +4,7 @@
 
 #include "screen/console_device.h"
 #include "values/text.h"
-#include "values/unreadable_keys.h"
+#include "values/typed_keys.h"
 
 constexpr int LINE_INPUT_MAX = 255;
 
@@ -16,10 +16,10 @@ struct PromptFlags {
 // Checks for a break before and while it waits; keys typed ahead come in order.
 KeyPress read_key();
 
-// A line as it was typed, with the keys of it that the console could not read.
+// A line as it was typed, with what its codes do not tell of its keys.
 struct TypedLine {
   Text text;
-  UnreadableKeys unreadable_keys;
+  TypedKeys keys;
 };
 
 TypedLine read_typed_line(TextView prompt, PromptFlags flags);

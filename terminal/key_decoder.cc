@@ -17,13 +17,15 @@ constexpr int BYTE_ORDER_MARK_LENGTH = 3;
 
 // Every key leaves here. A key that came after an Escape within the wait is Alt and that
 // key: one key without a character, whatever it was alone.
-void push(KeyDecoder& decoder, std::uint8_t character, std::uint8_t key_code = KEY_CODE_NONE) {
+void push(KeyDecoder& decoder, std::uint8_t character, std::uint8_t key_code = KEY_CODE_NONE,
+          char32_t typed = 0) {
   if (decoder.after_escape) {
     character = 0;
     key_code = KEY_CODE_NONE;
+    typed = 0;
     decoder.after_escape = false;
   }
-  decoder.keys.push_back(KeyPress{character, key_code});
+  decoder.keys.push_back(KeyPress{character, key_code, typed});
   decoder.inside_line = character != ENTER;
 }
 
@@ -54,14 +56,14 @@ char32_t utf8_value(const std::string& bytes) {
 }
 
 // A whole character of `length` bytes: its code page 437 code, or a key without a
-// character that says why it has none.
+// character that says why it has none; with the character itself, as it was typed.
 void push_character(KeyDecoder& decoder, char32_t value, std::size_t length) {
   if (utf8_refuses(value, length)) {
     push(decoder, 0, KEY_CODE_NOT_UTF8);
     return;
   }
   std::uint8_t code = cp437_code_for(value);
-  push(decoder, code, code == 0 ? KEY_CODE_NOT_IN_CODE_PAGE : KEY_CODE_NONE);
+  push(decoder, code, code == 0 ? KEY_CODE_NOT_IN_CODE_PAGE : KEY_CODE_NONE, value);
 }
 
 void decode_plain(KeyDecoder& decoder, std::uint8_t b, bool was_cr) {

@@ -108,17 +108,8 @@ std::size_t utf8_character_at(std::string_view bytes, char32_t& value) {
   return refused ? 0 : length;
 }
 
-std::string typed_text_in_utf8(std::string_view codes) {
-  std::string out;
-  for (char c : codes) {
-    auto code = static_cast<std::uint8_t>(c);
-    if (code < 0x80) {
-      out += c;
-    } else {
-      append_utf8(out, cp437_character(code));
-    }
-  }
-  return out;
+char32_t typed_code_character(std::uint8_t code) {
+  return code < 0x80 ? static_cast<char32_t>(code) : cp437_character(code);
 }
 
 std::optional<std::string> typed_codes_of_utf8(std::string_view text) {

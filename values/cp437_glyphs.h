@@ -22,9 +22,10 @@ void append_utf8(std::string& out, char32_t character);
 // value; 0 when the bytes there are no character (a lone or cut-short byte, a value written
 // in more bytes than it needs, a surrogate, one past the last character).
 std::size_t utf8_character_at(std::string_view bytes, char32_t& value);
-// A typed line in UTF-8 as the keys sent it: codes below 128 are the bytes they are
-// (control codes too), the others the characters code page 437 defines.
-std::string typed_text_in_utf8(std::string_view codes);
+// The character a code of a typed line stands for when nothing else is known of its key:
+// below 128 the byte it is (a control code too, as a key sends it), from 128 on the
+// character of code page 437.
+char32_t typed_code_character(std::uint8_t code);
 // The way back: the codes a line in UTF-8 is typed as, the printable characters of code
 // page 437 only (no control codes). Nothing when it holds a byte that is not UTF-8 or a
 // character without a printable code.

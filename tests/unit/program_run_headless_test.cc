@@ -237,7 +237,10 @@ TEST(Headless, AFinalScreenThatCannotBeWrittenIsReported) {
 // A typed name reaches the file system in UTF-8, as it was typed; only a to z become
 // capitals, and the cut after 8 counts characters as the screen holds them. A key that
 // cannot be read as UTF-8, or has no place in code page 437, is still error 64 on the
-// screen, and standard error says which it was.
+// screen, and standard error says which it was. A typed character is never a key of the
+// editor and never reaches the disk as a control byte: the glyphs that code page 437
+// shows for codes below 32 are the characters typed, or, where the screen would act on
+// their code (a line end, a bell), keys that cannot be read.
 TEST(Headless, TypedNamesReachTheFileSystemInUtf8) {
   struct Case {
     const char* name;
@@ -263,6 +266,46 @@ TEST(Headless, TypedNamesReachTheFileSystemInUtf8) {
        "cannot open CAF\\x00.PER: the name holds a zero byte"},
       {"a function key where an unreadable key was erased", "caf\xe9\x7f\x1bOP\n1\n", nullptr,
        "cannot open CAF\\x00.PER: the name holds a zero byte"},
+      {"section and pilcrow",
+       "\xc2\xa7"
+       "1\xc2\xb6\n1\n",
+       "\xc2\xa7"
+       "1\xc2\xb6.PER",
+       "into \xc2\xa7"
+       "1\xc2\xb6.PER (150 bytes)"},
+      {"a smiling face", "a\xe2\x98\xba\n1\n", "A\xe2\x98\xba.PER",
+       "into A\xe2\x98\xba.PER (150 bytes)"},
+      {"the inverse bullet is no Backspace",
+       "ab\xe2\x97\x98"
+       "c\n1\n",
+       "AB\xe2\x97\x98"
+       "C.PER",
+       "into AB\xe2\x97\x98"
+       "C.PER (150 bytes)"},
+      {"the left arrow is no Escape",
+       "ab\xe2\x86\x90"
+       "c\n1\n",
+       "AB\xe2\x86\x90"
+       "C.PER",
+       "into AB\xe2\x86\x90"
+       "C.PER (150 bytes)"},
+      {"beta and the house", "\xce\xb2\xe2\x8c\x82\n1\n", "\xce\xb2\xe2\x8c\x82.PER",
+       "into \xce\xb2\xe2\x8c\x82.PER (150 bytes)"},
+      {"the inverse circle would end the line",
+       "a\xe2\x97\x99"
+       "b\n1\n",
+       nullptr,
+       "cannot open A\\x00B.PER: the name holds a typed character whose code the screen acts "
+       "on (the glyph of a control code), read as a zero byte"},
+      {"the eighth note is no Enter",
+       "a\xe2\x99\xaa"
+       "2\n1\n",
+       nullptr,
+       "cannot open A\\x002.PER: the name holds a typed character whose code the screen acts "
+       "on (the glyph of a control code), read as a zero byte"},
+      {"the bullet would ring the bell", "\xe2\x80\xa2\n1\n", nullptr,
+       "cannot open \\x00.PER: the name holds a typed character whose code the screen acts on "
+       "(the glyph of a control code), read as a zero byte"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -283,7 +326,8 @@ TEST(Headless, TypedNamesReachTheFileSystemInUtf8) {
 }
 
 // A count that converts nothing is quoted as it was typed: a letter of code page 437 in
-// UTF-8 as the terminal sent it, a control code as the byte it is (escaped).
+// UTF-8 as the terminal sent it, a control code as the byte it is (escaped), the glyph of
+// a control code and beta as the characters they are.
 TEST(Headless, ATypedCountIsQuotedAsItWasTyped) {
   const struct {
     std::string count;
@@ -292,6 +336,8 @@ TEST(Headless, ATypedCountIsQuotedAsItWasTyped) {
       {"\xc3\xa9", "person_convert: the count \"\xc3\xa9\" reads as 0: nothing was converted\n"},
       {"-\xc2\xbd", "person_convert: the count \"-\xc2\xbd\" reads as 0: nothing was converted\n"},
       {"\x01", "person_convert: the count \"\\x01\" reads as 0: nothing was converted\n"},
+      {"\xe2\x98\xba\xce\xb2",
+       "person_convert: the count \"\xe2\x98\xba\xce\xb2\" reads as 0: nothing was converted\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
