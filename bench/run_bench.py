@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Whole-run benchmarks of person_convert and marriage_convert against the floor of a
+"""Whole-run benchmarks of the converters of converters.list against the floor of a
 plain copy that makes the same reads and writes and forces its output to disk at the
 end as the programs do (dd with the old record length and conv=fsync), at two file
 sizes, headless (also with standard error on a pseudo-terminal, which shows the progress
@@ -46,31 +46,55 @@ SHOW_CSV_GOAL_SECONDS = 1.0  # a million person records to CSV "in about a secon
 WIDE_FLOOR_BLOCK = "1M"
 TMPFS = "/dev/shm"
 
-PROGRAMS = [
-    {
-        "name": "person_convert",
-        "source": "PERSFILE",
-        "source_length": 256,
-        "target": "BENCHOUT.PER",
-        "target_length": 150,
-        "prompts": [b"TARGET FILE NAME", b"RECORDS IN PERSFILE"],
-        # Instructions a record under callgrind: the user-space work of one turn.
-        "instructions_goal": 2000,
-        "disk_goal": 1.3,
-        "tmpfs_goal": 2.0,
-    },
-    {
-        "name": "marriage_convert",
-        "source": "MARRFILE",
-        "source_length": 128,
-        "target": "BENCHOUT.MAR",
-        "target_length": 125,
-        "prompts": [b"TARGET MARRIAGE FILE", b"REC.IN MARRIAGE FILE"],
-        "instructions_goal": 1300,
-        "disk_goal": 1.7,
-        "tmpfs_goal": 2.5,
-    },
-]
+# The goals of each converter that has goals of its own (any other converter of the list
+# has the defaults): instructions a record under callgrind, the user-space work of one
+# turn, and the ratios to the bandwidth floor on disk and on tmpfs.
+PROGRAM_GOALS = {
+    "person_convert": {"instructions_goal": 2000, "disk_goal": 1.3, "tmpfs_goal": 2.0},
+    "marriage_convert": {"instructions_goal": 1300, "disk_goal": 1.7, "tmpfs_goal": 2.5},
+}
+DEFAULT_GOALS = {"instructions_goal": 2000, "disk_goal": 1.7, "tmpfs_goal": 2.5}
+
+# The converters of converters.list, each with what the bench needs of it, which its
+# --help tells (filled in by main).
+PROGRAMS = []
+
+
+def listed_programs(build):
+    """The converters of converters.list in its order, from the --help of each built one:
+    its old file and the two record lengths, the extension of the new file and the two
+    prompts of its dialog (their start, as the screen shows them)."""
+    with open(os.path.join(ROOT, "converters.list"), encoding="utf-8") as listing:
+        folders = re.findall(r"^CONVERTER\(([a-z_]+)\)$", listing.read(), re.MULTILINE)
+    programs = []
+    for folder in folders:
+        name = folder + "_convert"
+        path = os.path.join(build, name)
+        if not os.access(path, os.X_OK):
+            raise BenchFailure("%s is not built at %s (make release)" % (name, path))
+        help_text = subprocess.run([path, "--help"], capture_output=True, text=True,
+                                   check=True).stdout
+        flowing = " ".join(help_text.split())
+        files = re.search(r'the old \w+ file "([^"]+)" \((\d+)-byte records\) into a new '
+                          r'\w+ file \((\d+)-byte records\)', flowing)
+        extension = re.search(r"^  NAME(\.\w+) ", help_text, re.MULTILINE)
+        questions = help_text.split("text screen:\n", 1)[1].splitlines()[:4]
+        prompts = [line.strip().split("  ")[0] for line in questions
+                   if line.startswith("  ") and not line.startswith("   ")]
+        if not files or not extension or len(prompts) != 2:
+            raise BenchFailure("cannot read the files and prompts of %s --help" % name)
+        programs.append({
+            "name": name,
+            "source": files.group(1).upper(),
+            "source_length": int(files.group(2)),
+            "target": TYPED_NAME + extension.group(1),
+            "target_length": int(files.group(3)),
+            "prompts": [prompt.rstrip(" :").encode() for prompt in prompts],
+            **PROGRAM_GOALS.get(name, DEFAULT_GOALS),
+        })
+    return programs
+
+
 TYPED_NAME = "BENCHOUT"
 
 
@@ -546,6 +570,7 @@ def main():
 
     if not os.access(TIME_TOOL, os.X_OK):
         raise BenchFailure(TIME_TOOL + " is needed for the peak memory (package: time)")
+    PROGRAMS[:] = listed_programs(args.build)
     binaries = {p["name"]: os.path.abspath(os.path.join(args.build, p["name"])) for p in PROGRAMS}
     binaries["show_records"] = os.path.abspath(os.path.join(args.build, "show_records"))
     builds = [("this", args.build)] + ([("compare", args.compare)] if args.compare else [])

@@ -42,8 +42,8 @@ std::string help_text() {
   for (const ConverterDescription* program : listed_converters()) {
     records.emplace_back(program->records);
   }
-  return "show_records - show the records of an old or new " + joined(records, " or ") +
-         " file\n"
+  return wrapped("show_records - show the records of an old or new " + joined(records, " or ") +
+                 " file") +
          "\n"
          "Usage: show_records [OPTION]... FILE...\n"
          "       show_records --help | --version\n"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "converters/converter_list.h"
+#include "values/plain_text.h"
 
 // The names of the listed converters that no row of `rows` describes.
 template <typename Row, std::size_t N>
@@ -20,4 +21,15 @@ std::vector<std::string> converters_without_a_row(const Row (&rows)[N]) {
     }
   }
   return missing;
+}
+
+// The layouts of the listed converters as show_records names them in a refusal, in the
+// order of the list: "person-old, person-new, marriage-old or marriage-new".
+inline std::string listed_layouts_in_words() {
+  std::vector<std::string> names;
+  for (const ConverterDescription* program : listed_converters()) {
+    names.push_back(std::string(program->records) + "-old");
+    names.push_back(std::string(program->records) + "-new");
+  }
+  return joined(names, " or ");
 }

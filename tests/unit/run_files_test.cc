@@ -642,15 +642,19 @@ TEST(RunFiles, RecordsReadPastTheEndOfTheOldFileAreTold) {
   for (const Program& program : PROGRAMS) {
     SCOPED_TRACE(program.name());
     TempDir dir;
-    write_file_bytes(program.source(), std::string(2 * program.old_length() + 100, ' '));
+    // Half a record, whatever the record's length.
+    const std::string held = std::to_string(program.old_length() / 2);
+    write_file_bytes(program.source(),
+                     std::string(2 * program.old_length() + program.old_length() / 2, ' '));
     Ending ending = run_program(program, {"NEWDATA", "4"});
     EXPECT_EQ(ending.status, EXIT_STATUS_NORMAL);
     ASSERT_EQ(ending.explained.size(), 2u);
     EXPECT_EQ(ending.explained[0].rfind("program: 4 records converted into NEWDATA", 0), 0u);
     EXPECT_EQ(ending.explained[1],
               "program: records 3 to 4 were past the end of " + std::string(program.source()) +
-                  " (2 records and 100 bytes) and were converted from zero bytes, record 3 "
-                  "after its first 100 bytes");
+                  " (2 records and " + held +
+                  " bytes) and were converted from zero bytes, record 3 after its first " + held +
+                  " bytes");
   }
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "converters/converter_list.h"
@@ -21,6 +22,7 @@
 #include "tools/make_sample_files/old_single_encode.h"
 #include "tools/make_sample_files/sample_random.h"
 #include "tools/make_sample_files/sample_records.h"
+#include "values/plain_text.h"
 #include "values/value_encodings.h"
 
 namespace {
@@ -259,18 +261,28 @@ TEST_F(SampleFiles, NothingIsOverwrittenWithoutForce) {
 
 TEST_F(SampleFiles, ProgramWritesNamedFilesAndRefusesBadOptions) {
   std::string dir = directory.string();
+  // Every listed converter's old file named by its option, "p1.old" for person and so on,
+  // and the line that names the files written.
+  auto named_files = [&](const std::string& suffix, std::vector<std::string> arguments) {
+    std::vector<std::string> paths;
+    for (const ConverterDescription* program : listed_converters()) {
+      std::string name = std::string(program->records.substr(0, 1)) + suffix;
+      arguments.insert(arguments.end(), {"--" + std::string(program->records), name});
+      paths.push_back(dir + "/" + name);
+    }
+    return std::pair{arguments, joined(paths, " and ")};
+  };
+  auto [first, first_files] = named_files("1.old", {"--records", "1", "--directory", dir});
   testing::internal::CaptureStdout();
-  EXPECT_EQ(make_sample_files_main({"--records", "1", "--directory", dir, "--person", "p1.old",
-                                    "--marriage", "m1.old"}),
-            0);
+  EXPECT_EQ(make_sample_files_main(first), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "make_sample_files: 1 record each in " + dir + "/p1.old and " + dir + "/m1.old\n");
+            "make_sample_files: 1 record each in " + first_files + "\n");
+  auto [second, second_files] =
+      named_files(".old", {"--records", "2", "--seed", "9", "--directory", dir});
   testing::internal::CaptureStdout();
-  EXPECT_EQ(make_sample_files_main({"--records", "2", "--seed", "9", "--directory", dir, "--person",
-                                    "p.old", "--marriage", "m.old"}),
-            0);
+  EXPECT_EQ(make_sample_files_main(second), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "make_sample_files: 2 records each in " + dir + "/p.old and " + dir + "/m.old\n");
+            "make_sample_files: 2 records each in " + second_files + "\n");
   EXPECT_EQ(std::filesystem::file_size(directory / "p.old"), 512u);
   EXPECT_EQ(std::filesystem::file_size(directory / "m.old"), 256u);
   testing::internal::CaptureStderr();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/converter_rows.h"
+
 namespace {
 
 CommandLine parse(std::vector<std::string_view> arguments) {
@@ -118,7 +120,7 @@ TEST(ShowOptions, HelpAndVersionNeedNoFileAndTheFirstWins) {
 TEST(ShowOptions, MalformedCallsAreRefusedWithOneLine) {
   struct Case {
     std::vector<std::string_view> arguments;
-    std::string_view refusal;
+    std::string refusal;
   } cases[] = {
       {{}, "no file given (try --help)"},
       {{"--summary"}, "no file given (try --help)"},
@@ -126,8 +128,7 @@ TEST(ShowOptions, MalformedCallsAreRefusedWithOneLine) {
       {{"--layouts=person-old", "PERSFILE"},
        "unknown argument '--layouts=person-old' (try --help)"},
       {{"--layout", "person_old", "x"},
-       "unknown layout 'person_old'; the layouts are person-old, person-new, marriage-old or "
-       "marriage-new"},
+       "unknown layout 'person_old'; the layouts are " + listed_layouts_in_words()},
       {{"--format", "json", "PERSFILE"},
        "unknown format 'json'; the formats are blocks, csv, jsonl and sql"},
       {{"-f"}, "-f needs a value (try --help)"},

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "program_run_fixture.h"
+#include "support/converter_rows.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -376,17 +377,17 @@ TEST(ShowRecords, HelpVersionAndRefusals) {
 
   struct Case {
     const char* arguments;
-    const char* err;
+    std::string err;
   } cases[] = {
       {"", "show_records: no file given (try --help)\n"},
       {"-x NEWDATA.PER", "show_records: unknown argument '-x' (try --help)\n"},
       {"--from 0 NEWDATA.PER", "show_records: --from needs a record number from 1 on, not '0'\n"},
       {"--layout \"$(printf '\\033]0;x\\007')\" NEWDATA.PER",
-       "show_records: unknown layout '\\x1B]0;x\\x07'; the layouts are person-old, person-new, "
-       "marriage-old or marriage-new\n"},
+       "show_records: unknown layout '\\x1B]0;x\\x07'; the layouts are " +
+           listed_layouts_in_words() + "\n"},
       {"data.bin",
-       "show_records: cannot tell the layout of 'data.bin' from its name; give --layout "
-       "person-old, person-new, marriage-old or marriage-new\n"},
+       "show_records: cannot tell the layout of 'data.bin' from its name; give --layout " +
+           listed_layouts_in_words() + "\n"},
       {"--format csv A.PER B.MAR",
        "show_records: CSV holds one layout, but 'A.PER' is person-new and 'B.MAR' is "
        "marriage-new; show them apart or as jsonl or sql\n"},
@@ -418,15 +419,15 @@ TEST(ShowRecords, ManyFilesCarryTheirNames) {
     const char* arguments;
     int status;
     std::string out;
-    const char* err;
+    std::string err;
   } cases[] = {
       {"--format jsonl A.PER missing.PER C.MAR", 1,
        "{\"file\":\"A.PER\"," + person + "{\"file\":\"C.MAR\"," + marriage,
        "show_records: missing.PER: No such file or directory\n"},
       {"-f jsonl -H C.MAR", 0, "{\"file\":\"C.MAR\"," + marriage, ""},
       {"-f jsonl --count 1 B.PER - <A.PER", 2, "",
-       "show_records: standard input ('-') has no name to tell its layout; give --layout "
-       "person-old, person-new, marriage-old or marriage-new\n"},
+       "show_records: standard input ('-') has no name to tell its layout; give --layout " +
+           listed_layouts_in_words() + "\n"},
       {"-f jsonl -l person-new -n1 B.PER - <A.PER", 0,
        "{\"file\":\"B.PER\"," + person + "{\"file\":\"-\"," + person, ""},
       {"--format=CSV --count=1 A.PER B.PER", 0,
