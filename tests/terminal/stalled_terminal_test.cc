@@ -300,8 +300,9 @@ TEST(StalledTerminalEnd, ACrashWhileTheTerminalIsHeldStillGivesItBack) {
     pty_send(*session, CTRL_S);
     if (c.while_the_end_waits) {
       ASSERT_TRUE(target_completes_unread(*session, false));
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+    // The terminal takes in the Ctrl-S a moment after it is typed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     pty_signal(*session, c.signal_number);
     pty_wait_exit_unread(*session, EXIT_TIMEOUT_MS);
     EXPECT_EQ(pty_killed_by(*session), c.signal_number);
