@@ -1,8 +1,8 @@
 // The one writer of the lines beside the screen. Every line the programs, show_records and
 // make_sample_files write to standard error goes out through say: the program's name in
 // front ("NAME: LINE"), control characters (C0 and C1) and bytes that are not UTF-8 as
-// \xNN so that the line stays one line and sends the terminal nothing it acts on, and first the progress line blanked when one is
-// showing. The progress line is drawn here too.
+// \xNN so that the line stays one line and sends the terminal nothing it acts on, and
+// first the progress line blanked when one is showing. The progress line is drawn here too.
 //
 // While a console holds standard error (from its take-over to its finish), a terminal there
 // never holds up the run: the progress line is skipped when the terminal cannot take it
