@@ -10,6 +10,7 @@
 #include "screen/line_input.h"
 #include "screen/screen.h"
 #include "screen/title_screen.h"
+#include "values/cp437_glyphs.h"
 #include "values/text_ops.h"
 
 namespace {
@@ -23,11 +24,14 @@ constexpr int ALL_MODE_ARGUMENTS =
 constexpr std::string_view BLANKS = " \t\n";
 
 // The line of a question: the answer given as an option when there is one, shown as if
-// typed, else the typed line. An answer given as an option has no keys to explain.
+// typed (its UTF-8 as the codes of code page 437 that the keys would give, which the
+// command line has checked), else the typed line. An answer given as an option has no
+// keys to explain.
 TypedLine answer_or_read(const ConverterQuestion& question,
                          const std::optional<std::string>& given) {
   if (!given) return read_typed_line(question.prompt, PROMPT_FLAGS);
-  return {answer_prompted_line(question.prompt, PROMPT_FLAGS, *given), {}};
+  std::string codes = typed_codes_of_utf8(*given).value_or("");
+  return {answer_prompted_line(question.prompt, PROMPT_FLAGS, codes), {}};
 }
 
 // The count as an option gives it to the dialog: as given, but "all" as the number of

@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <string>
 
+#include "values/cp437_glyphs.h"
+
 namespace {
 
 // Above this a double, and so the run's count, no longer tells one record from the next.
 constexpr std::uint64_t LARGEST_COUNT = std::uint64_t{1} << 53;
 constexpr std::string_view TRY_HELP = " (try --help)";
+// The longest typed line, in bytes of UTF-8 at most: a character takes one to three.
+constexpr std::size_t LONGEST_NAME = 255 * 3;
 
 enum class OptionId {
   HELP,
@@ -84,6 +88,11 @@ std::optional<std::string> store_value(const FoundOption& found, RunOptions& opt
   const std::string& value = *found.value;
   switch (found.spec->id) {
     case OptionId::NAME:
+      if (!typed_codes_of_utf8(value) || value.size() > LONGEST_NAME) {
+        return "option " + quoted(found.written) + ": '" + value +
+               "' cannot be typed (at most 255 characters of code page 437 in UTF-8, no "
+               "control characters)";
+      }
       options.name = value;
       break;
     case OptionId::COUNT: {

@@ -139,6 +139,82 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithOneLineAndStatusTwo) {
   }
 }
 
+// The options for scripts: each mistake is one line that names the option, status 2,
+// and nothing else happens; the options that fit go through.
+TEST(CommandLine, OptionsForScriptsAreRefusedWithOneLineNamingTheOption) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;  // "" when the run goes ahead
+  };
+  const Case cases[] = {
+      {{"--name"}, "option '--name' needs a value (try --help)"},
+      {{"-C"}, "option '-C' needs a value (try --help)"},
+      {{"--batch=yes"}, "option '--batch' takes no value (try --help)"},
+      {{"--count", "1", "--count=2"}, "option '--count' is given twice"},
+      {{"-C", "a", "--directory", "b"}, "option '--directory' is given twice"},
+      {{"--names", "X"}, "unknown argument '--names' (try --help)"},
+      {{"--name", "A\tB"},
+       "option '--name': 'A\\x09B' cannot be typed (at most 255 "
+       "characters of code page 437 in UTF-8, no control characters)"},
+      {{"--name", "N", "--count", "3", "--verify", "--replace"},
+       "option '--replace' cannot go with '--verify': a check writes nothing"},
+      {{"--batch", "--name", "N"}, "option '--batch' needs '--name' and '--count'"},
+      {{"--verify", "--count", "3"}, "option '--verify' needs '--name' and '--count'"},
+      {{"--allow-longer"}, "option '--allow-longer' goes only with '--verify'"},
+      {{"--past-end"}, "option '--past-end' needs '--count'"},
+      {{"--name", "N", "--count", "2,000", "-Cdir", "--target-dir=out", "--replace", "--batch",
+        "--report", "-", "--past-end"},
+       ""},
+      {{"--verify", "--name=N", "--count=all", "--allow-longer", "--"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{"person_convert"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    Outcome outcome = handle(arguments);
+    if (c.message.empty()) {
+      EXPECT_FALSE(outcome.status.has_value()) << outcome.err;
+    } else {
+      EXPECT_EQ(outcome.status, 2) << c.message;
+      EXPECT_EQ(outcome.err, "person_convert: " + c.message + "\n");
+    }
+    EXPECT_EQ(outcome.out, "");
+  }
+}
+
+TEST(CommandLine, AGivenCountIsReadStrictly) {
+  struct Case {
+    const char* text;
+    std::optional<std::uint64_t> records;  // nothing when refused; all as UINT64_MAX
+  } cases[] = {
+      {"0", 0},
+      {"0003", 3},
+      {"2,000", 2000},
+      {"12,345,678", 12345678},
+      {"9007199254740992", 9007199254740992u},
+      {"all", UINT64_MAX},
+      {"9007199254740993", std::nullopt},
+      {"", std::nullopt},
+      {"2.5", std::nullopt},
+      {"1e3", std::nullopt},
+      {"-5", std::nullopt},
+      {"+5", std::nullopt},
+      {"x", std::nullopt},
+      {"ALL", std::nullopt},
+      {"3 ", std::nullopt},
+      {",000", std::nullopt},
+      {"1,00", std::nullopt},
+      {"1,0000", std::nullopt},
+      {"1000,000", std::nullopt},
+      {"1,000,", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::optional<GivenCount> count = read_given_count(c.text);
+    ASSERT_EQ(count.has_value(), c.records.has_value()) << '"' << c.text << '"';
+    if (!count) continue;
+    EXPECT_EQ(count->all ? UINT64_MAX : count->records, *c.records) << c.text;
+  }
+}
+
 // The built programs, run in an empty directory: the command line ends them before the
 // console or any file is touched.
 struct ProcessResult {
