@@ -40,6 +40,9 @@ struct RunEnding {
   const char* signal_name = nullptr;     // broken off by a signal other than the break keys
   std::array<RunError, ERRORS_KEPT> errors{};
   std::size_t error_count = 0;
+  // From the start of the record loop to the files' close: the conversion, without the
+  // wait for a terminal that does not read as the console is given back.
+  double seconds = 0;
 
   void add_error(const RunError& error) {
     exit_status = EXIT_STATUS_FAILED;
@@ -124,7 +127,7 @@ void explain_end(ConsoleDevice& device, const RunEnding& ending) {
   } else if (ending.exit_status != EXIT_STATUS_FAILED) {
     std::string_view signal_name = ending.signal_name != nullptr ? ending.signal_name : "";
     device.explain(ending.broken_off ? break_explanation(progress, ending.keys_ended, signal_name)
-                                     : end_summary(progress, seconds_since_start(progress)));
+                                     : end_summary(progress, ending.seconds));
     std::string reading = ending.broken_off ? "" : count_reading_explanation(progress);
     if (!reading.empty()) device.explain(reading);
   }
@@ -223,6 +226,7 @@ int run_program(ConsoleDevice& device, const std::function<void()>& run,
     if (ending.broken_off) device.discard_typeahead();
     if (ending.error_count != 0) show_error_line(ending.errors[0]);
     close_files_showing_errors(ending);
+    ending.seconds = seconds_since_start(run_progress());
     std::string lost = device.give_back(the_screen());
     explain_end(device, ending);
     // A check that found a difference is a failure, as an error is.

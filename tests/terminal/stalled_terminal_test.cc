@@ -341,4 +341,38 @@ TEST(StalledTerminalEnd, AStoppedBackgroundJobLeavesTheShellsTerminalBlocking) {
   expect_shared_descriptor_blocking();
 }
 
+// The seconds of the summary count the conversion, from the record loop to the files'
+// close, not the end's wait for a terminal held with Ctrl-S: held before the count comes
+// (the keys come from a FIFO), the terminal keeps the end waiting about two seconds,
+// while three records take far less.
+TEST(StalledTerminalEnd, TheSummarysSecondsLeaveOutTheWaitForAHeldTerminal) {
+  TempDir dir;
+  write_file_bytes("persfile", std::string(3 * 256, ' '));
+  ASSERT_EQ(mkfifo("keys", 0600), 0);
+  PtyOptions options;
+  options.working_directory = dir.path;
+  options.stdin_file = dir.path + "/keys";
+  options.stderr_file = dir.path + "/errors.txt";
+  PtySessionPtr session = pty_start({PERSON_CONVERT_PATH}, options);
+  const int keys = open("keys", O_RDWR | O_CLOEXEC);  // opened for reading too: never waits
+  ASSERT_GE(keys, 0);
+  ASSERT_EQ(write(keys, "NEWDATA\n", 8), 8);
+  ASSERT_TRUE(pty_wait_for_text(*session, 11, "ENTER NUMBER OF RECORDS"))
+      << pty_screen_text(*session);
+  pty_send(*session, CTRL_S);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // for the terminal to take it
+  const auto typed = std::chrono::steady_clock::now();
+  ASSERT_EQ(write(keys, "3\n", 2), 2);
+  close(keys);
+  ASSERT_EQ(pty_wait_exit_unread(*session, EXIT_TIMEOUT_MS), 0);
+  const std::chrono::duration<double> whole_end = std::chrono::steady_clock::now() - typed;
+  const std::string line = file_bytes("errors.txt");
+  const std::string prefix = "person_convert: 3 records converted into NEWDATA.PER (450 bytes) in ";
+  ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+  const double seconds = std::strtod(line.c_str() + prefix.size(), nullptr);
+  // The end waited for the terminal (else the case shows nothing), and not in the summary.
+  ASSERT_GT(whole_end.count(), 1.5) << line;
+  EXPECT_LT(seconds, whole_end.count() - 1.0) << line;
+}
+
 }  // namespace
