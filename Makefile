@@ -16,7 +16,7 @@ test: ## Install what the tests need; run every test (sanitizers)
 	scripts/install-deps
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug
-	ctest --preset debug
+	scripts/run-tests --preset debug
 
 format: ## Reformat the sources with clang-format
 	scripts/install-deps
