@@ -41,6 +41,20 @@ void append_output(OutputStream& out, std::string_view text) {
   out.used += text.size();
 }
 
+bool write_output(OutputStream& out, std::string_view text) {
+  if (out.used + text.size() <= out.capacity) {
+    append_output(out, text);
+    return flush_when_full(out);
+  }
+  if (!flush_output(out)) return false;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), out.file) != text.size()) {
+    out.error = failure_reason();
+    return false;
+  }
+  return true;
+}
+
 bool flush_when_full(OutputStream& out) {
   if (out.used < OUTPUT_CHUNK) return out.error == 0;
   return flush_output(out);

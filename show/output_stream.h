@@ -26,6 +26,9 @@ void keep_output(OutputStream& out, const char* end);
 
 void append_output(OutputStream& out, std::string_view text);
 
+// Writes what is held, then `text` as it is, without a copy; false once a write failed.
+bool write_output(OutputStream& out, std::string_view text);
+
 // Writes the buffer out when it is full; false once a write has failed.
 bool flush_when_full(OutputStream& out);
 

@@ -70,29 +70,23 @@ std::string padded_name(std::string_view name, std::size_t width) {
 
 void set_form_parts(RecordWriter& writer, OutputForm form) {
   writer.forms = &byte_forms(TextEscape::NONE);
-  writer.text_quote = 0;
-  writer.no_date = "";
   switch (form) {
     case OutputForm::BLOCKS:
-      writer.start = "record ";
-      writer.end = "\n\n";
+      writer.start = std::string("record ");
+      writer.end = std::string("\n\n");
       return;
     case OutputForm::CSV:
-      writer.end = "\r\n";
+      writer.end = std::string("\r\n");
       return;
     case OutputForm::JSONL:
-      writer.start = "{\"record\":";
-      writer.end = "}\n";
+      writer.start = std::string("{\"record\":");
+      writer.end = std::string("}\n");
       writer.forms = &byte_forms(TextEscape::JSON);
-      writer.text_quote = '"';
-      writer.no_date = "null";
       return;
     case OutputForm::SQL:
-      writer.start = "(";
-      writer.end = ")";
+      writer.start = std::string("(");
+      writer.end = std::string(")");
       writer.forms = &byte_forms(TextEscape::SQL);
-      writer.text_quote = '\'';
-      writer.no_date = "NULL";
       return;
   }
 }
@@ -127,32 +121,48 @@ char* quote_csv_cell(char* start, char* end) {
   return out;
 }
 
-char* write_text(const RecordWriter& writer, char* out, TextView bytes) {
-  if (writer.text_quote != 0) *out++ = writer.text_quote;
+// What each form puts around a text or a date, and writes for a date that is none; made
+// constants of the form, so that a record's loop has no test of them.
+template <OutputForm FORM>
+constexpr char TEXT_QUOTE = FORM == OutputForm::JSONL ? '"'
+                            : FORM == OutputForm::SQL ? '\''
+                                                      : 0;
+
+template <OutputForm FORM>
+constexpr std::string_view NO_DATE = FORM == OutputForm::JSONL ? "null"
+                                     : FORM == OutputForm::SQL ? "NULL"
+                                                               : "";
+
+template <OutputForm FORM>
+char* write_text(const ByteForms& forms, char* out, TextView bytes) {
+  if constexpr (TEXT_QUOTE<FORM> != 0) *out++ = TEXT_QUOTE<FORM>;
   char* start = out;
   bool quoted = false;
-  out = write_cp437_text(out, bytes, *writer.forms, quoted);
-  if (quoted && writer.form == OutputForm::CSV) out = quote_csv_cell(start, out);
-  if (writer.text_quote != 0) *out++ = writer.text_quote;
+  out = write_cp437_text(out, bytes, forms, quoted);
+  if constexpr (FORM == OutputForm::CSV) {
+    if (quoted) out = quote_csv_cell(start, out);
+  }
+  if constexpr (TEXT_QUOTE<FORM> != 0) *out++ = TEXT_QUOTE<FORM>;
   return out;
 }
 
-char* write_date(const RecordWriter& writer, char* out, std::optional<CalendarDate> date,
-                 std::uint64_t& non_dates) {
+template <OutputForm FORM>
+char* write_date(char* out, std::optional<CalendarDate> date, std::uint64_t& non_dates) {
   if (!date) {
     ++non_dates;
-    writer.no_date.copy(out, writer.no_date.size());
-    return out + writer.no_date.size();
+    NO_DATE<FORM>.copy(out, NO_DATE<FORM>.size());
+    return out + NO_DATE<FORM>.size();
   }
-  if (writer.text_quote != 0) *out++ = writer.text_quote;
+  if constexpr (TEXT_QUOTE<FORM> != 0) *out++ = TEXT_QUOTE<FORM>;
   out = write_iso_date(out, *date);
-  if (writer.text_quote != 0) *out++ = writer.text_quote;
+  if constexpr (TEXT_QUOTE<FORM> != 0) *out++ = TEXT_QUOTE<FORM>;
   return out;
 }
 
-char* write_value(const RecordWriter& writer, const FieldStep& step, char* out, TextView bytes,
+template <OutputForm FORM>
+char* write_value(const ByteForms& forms, ValueWay way, char* out, TextView bytes,
                   std::uint64_t& non_dates) {
-  switch (step.way) {
+  switch (way) {
     case ValueWay::OLD_SINGLE:
       return write_old_single_decimal(out, bytes);
     case ValueWay::INT16:
@@ -160,13 +170,36 @@ char* write_value(const RecordWriter& writer, const FieldStep& step, char* out, 
     case ValueWay::INT32:
       return write_int32_decimal(out, bytes);
     case ValueWay::DATE_NUMBER_ISO:
-      return write_date(writer, out, date_of_number(decode_int32(bytes)), non_dates);
+      return write_date<FORM>(out, date_of_number(decode_int32(bytes)), non_dates);
     case ValueWay::DATE_TEXT_ISO:
-      return write_date(writer, out, date_of_text(bytes), non_dates);
+      return write_date<FORM>(out, date_of_text(bytes), non_dates);
     case ValueWay::TEXT:
       break;
   }
-  return write_text(writer, out, bytes);
+  return write_text<FORM>(forms, out, bytes);
+}
+
+// A constant part: a move of a fixed size when it is short, as nearly all are.
+char* write_constant(char* out, const ConstantPart& part) {
+  if (part.size() <= SHORT_CONSTANT) {
+    std::memcpy(out, part.block.data(), SHORT_CONSTANT);
+  } else {
+    std::memcpy(out, part.text.data(), part.size());
+  }
+  return out + part.size();
+}
+
+template <OutputForm FORM>
+char* write_fields(const RecordWriter& writer, char* out, TextView record,
+                   std::uint64_t& non_dates) {
+  const ByteForms& forms = *writer.forms;
+  for (const FieldStep& step : writer.steps) {
+    char* value = write_constant(out, step.before);
+    TextView bytes(record.data() + step.offset, step.width);
+    char* end = write_value<FORM>(forms, step.way, value, bytes, non_dates);
+    out = end != value ? end : out + step.empty_kept;
+  }
+  return out;
 }
 
 // The length of the valid UTF-8 sequence at the start of `text`, 0 when there is none.
@@ -217,8 +250,9 @@ RecordWriter make_record_writer(const RecordLayout& layout, const ShowOptions& o
       writer.start = file_start(options.form, file);
     }
   }
-  writer.most_bytes =
-      writer.start.size() + NUMBER_ROOM + writer.after_number.size() + writer.end.size();
+  // Each constant part may move SHORT_CONSTANT bytes whatever its length.
+  writer.most_bytes = 3 * SHORT_CONSTANT + writer.start.size() + NUMBER_ROOM +
+                      writer.after_number.size() + writer.end.size();
   for (const FieldPlace& field : layout.fields) {
     FieldStep step{static_cast<std::size_t>(field.offset), static_cast<std::size_t>(field.width),
                    way_of(field.kind, options.dates),
@@ -227,7 +261,7 @@ RecordWriter make_record_writer(const RecordLayout& layout, const ShowOptions& o
         options.form == OutputForm::BLOCKS ? 3 + field.name.size() : step.before.size();
     // Each code takes at most 4 bytes (one more for a doubled quote), and the last one
     // moves 4 bytes whatever its length; quotes around; a number or a date.
-    writer.most_bytes += step.before.size() + 4 * step.width + 8 + NUMBER_ROOM;
+    writer.most_bytes += SHORT_CONSTANT + step.before.size() + 4 * step.width + 8 + NUMBER_ROOM;
     writer.steps.push_back(std::move(step));
   }
   return writer;
@@ -235,17 +269,22 @@ RecordWriter make_record_writer(const RecordLayout& layout, const ShowOptions& o
 
 char* write_record(const RecordWriter& writer, char* out, TextView record, std::uint64_t number,
                    std::uint64_t& non_dates) {
-  std::memcpy(out, writer.start.data(), writer.start.size());
-  out += writer.start.size();
+  out = write_constant(out, writer.start);
   out = std::to_chars(out, out + NUMBER_ROOM, number).ptr;
-  std::memcpy(out, writer.after_number.data(), writer.after_number.size());
-  out += writer.after_number.size();
-  for (const FieldStep& step : writer.steps) {
-    std::memcpy(out, step.before.data(), step.before.size());
-    char* value = out + step.before.size();
-    char* end = write_value(writer, step, value, record.substr(step.offset, step.width), non_dates);
-    out = end != value ? end : out + step.empty_kept;
+  out = write_constant(out, writer.after_number);
+  switch (writer.form) {
+    case OutputForm::BLOCKS:
+      out = write_fields<OutputForm::BLOCKS>(writer, out, record, non_dates);
+      break;
+    case OutputForm::CSV:
+      out = write_fields<OutputForm::CSV>(writer, out, record, non_dates);
+      break;
+    case OutputForm::JSONL:
+      out = write_fields<OutputForm::JSONL>(writer, out, record, non_dates);
+      break;
+    case OutputForm::SQL:
+      out = write_fields<OutputForm::SQL>(writer, out, record, non_dates);
+      break;
   }
-  std::memcpy(out, writer.end.data(), writer.end.size());
-  return out + writer.end.size();
+  return write_constant(out, writer.end);
 }

@@ -3,6 +3,8 @@
 // is made once, and each record is its number and a step per field.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +14,22 @@
 #include "show/shown_layout.h"
 #include "values/value_text.h"
 
+// The constant parts up to this length are moved as this many bytes, which the output
+// has room for.
+constexpr std::size_t SHORT_CONSTANT = 32;
+
+// A constant part of every record: its text, and for a short one the same bytes in a
+// block of SHORT_CONSTANT (zeros after them), which is moved whole.
+struct ConstantPart {
+  std::string text;
+  std::array<char, SHORT_CONSTANT> block{};
+
+  ConstantPart(std::string text_of_part = {}) : text(std::move(text_of_part)) {  // NOLINT
+    text.copy(block.data(), std::min(text.size(), block.size()));
+  }
+  std::size_t size() const { return text.size(); }
+};
+
 // How a field's value is written.
 enum class ValueWay { OLD_SINGLE, INT16, INT32, TEXT, DATE_NUMBER_ISO, DATE_TEXT_ISO };
 
@@ -19,20 +37,18 @@ struct FieldStep {
   std::size_t offset;
   std::size_t width;
   ValueWay way;
-  std::string before;      // the constant text in front of the value
+  ConstantPart before;     // the constant text in front of the value
   std::size_t empty_kept;  // how much of `before` stays when the value is empty
 };
 
 struct RecordWriter {
   OutputForm form;
-  std::string start;         // in front of the record number
-  std::string after_number;  // after it: the blocks' file line
+  ConstantPart start;         // in front of the record number
+  ConstantPart after_number;  // after it: the blocks' file line
   std::vector<FieldStep> steps;
-  std::string end;
+  ConstantPart end;
   const ByteForms* forms;
-  char text_quote;             // around texts and dates: '"' in JSON, '\'' in SQL, else none
-  std::string_view no_date;    // a date that is none: "", "null" or "NULL"
-  std::size_t most_bytes = 0;  // the most that one record takes
+  std::size_t most_bytes = 0;  // the most that one record takes, with room to spare
 };
 
 // The writer of a layout's records in the form the options ask for; `file` is the

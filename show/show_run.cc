@@ -19,6 +19,7 @@
 #include "show/formats.h"
 #include "show/iso_dates.h"
 #include "show/output_stream.h"
+#include "show/record_batches.h"
 #include "show/record_source.h"
 #include "show/record_writer.h"
 #include "show/shown_layout.h"
@@ -155,25 +156,14 @@ void show_file_records(RecordRun& run, const ShownFile& file, RecordSource& sour
   const ShowOptions& options = run.options;
   const RecordLayout& layout = *file.layout->record;
   RecordWriter writer = make_record_writer(layout, options, file.name);
-  SqlInsert insert;
+  std::optional<SqlInsert> insert;
   if (options.form == OutputForm::SQL) {
     std::string table = sql_table_name(options.table, file.layout->name);
     append_output(run.out, sql_create_table(run.tables, table, layout, options));
     insert = sql_insert(table, column_names(layout, options.with_file));
   }
   skip_records(source, options.from - 1);
-  std::uint64_t shown = 0;
-  std::uint64_t non_dates = 0;
-  while (!options.count || shown < *options.count) {
-    std::optional<TextView> record = next_record(source);
-    if (!record) break;
-    if (options.form == OutputForm::SQL) append_output(run.out, next_row(insert));
-    char* at = output_room(run.out, writer.most_bytes);
-    keep_output(run.out, write_record(writer, at, *record, source.records, non_dates));
-    ++shown;
-    if (!flush_when_full(run.out)) return;
-  }
-  if (options.form == OutputForm::SQL) append_output(run.out, last_row_end(insert));
+  show_records_in_batches(writer, insert ? &*insert : nullptr, source, options.count, run.out);
 }
 
 // ---------------------------------------------------------------- the summary

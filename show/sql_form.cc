@@ -80,14 +80,11 @@ SqlInsert sql_insert(const std::string& table, const std::vector<std::string_vie
   return insert;
 }
 
-std::string_view next_row(SqlInsert& insert) {
-  if (insert.rows == ROWS_PER_INSERT) {
-    insert.rows = 1;
-    return insert.end_and_head;
-  }
-  return insert.rows++ == 0 ? std::string_view(insert.head) : ROW_SEPARATOR;
+std::string_view sql_row_prefix(const SqlInsert& insert, std::uint64_t row) {
+  if (row == 0) return insert.head;
+  return row % ROWS_PER_INSERT == 0 ? std::string_view(insert.end_and_head) : ROW_SEPARATOR;
 }
 
-std::string_view last_row_end(SqlInsert& insert) {
-  return insert.rows == 0 ? std::string_view() : STATEMENT_END;
+std::string_view sql_last_row_end(std::uint64_t rows) {
+  return rows == 0 ? std::string_view() : STATEMENT_END;
 }

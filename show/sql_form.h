@@ -35,13 +35,12 @@ std::string sql_create_table(SqlTables& tables, const std::string& table,
 struct SqlInsert {
   std::string head;          // INSERT INTO "table" ("file", "record", ...) VALUES
   std::string end_and_head;  // the end of a full statement, then the head again
-  std::uint64_t rows = 0;
 };
 
 SqlInsert sql_insert(const std::string& table, const std::vector<std::string_view>& columns);
 
-// What goes in front of the next row: the INSERT's head, or the comma after the row
-// before, or the end of a full statement and the head of the next.
-std::string_view next_row(SqlInsert& insert);
-// The end of the last statement when it has rows.
-std::string_view last_row_end(SqlInsert& insert);
+// What goes in front of row `row` (from 0) of a file: the INSERT's head, the comma after
+// the row before, or the end of a full statement and the head of the next.
+std::string_view sql_row_prefix(const SqlInsert& insert, std::uint64_t row);
+// The end of the last statement of a file of `rows` rows; nothing when it has none.
+std::string_view sql_last_row_end(std::uint64_t rows);

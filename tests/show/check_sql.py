@@ -71,7 +71,8 @@ def make_files(directory, make_samples):
         for offset, text in HARD_TEXTS.items():
             f.seek(256 + offset)
             f.write(text)
-    random_records(os.path.join(directory, "A.PER"), 150, 60, 1, (49, 88))
+    # Past 250 rows, where the next INSERT starts, and across the batches of decoding.
+    random_records(os.path.join(directory, "A.PER"), 150, 700, 1, (49, 88))
     random_records(os.path.join(directory, "B.PER"), 150, 20, 2, (49, 88))
     random_records(os.path.join(directory, "A.MAR"), 125, 60, 3, (6,))
     random_records(os.path.join(directory, "B.MAR"), 125, 20, 4, (6,))

@@ -552,4 +552,36 @@ TEST(ShowRecords, AFifoWaitsForItsWriter) {
   EXPECT_EQ(file_bytes("err.txt"), "");
 }
 
+// Records are decoded in batches on several threads and written in their order: a file
+// of many batches, entered and left in the middle of one, comes out in order, and SQL
+// starts a new INSERT every 250 rows across the batches.
+TEST(ShowRecords, ManyBatchesComeOutInOrder) {
+  TempDir dir;
+  std::string file;
+  for (int n = 1; n <= 3000; ++n) {
+    file += patched(new_person_record(), 0, bytes_of({n & 0xFF, n >> 8}));
+  }
+  write_file_bytes("MANY.PER", file);
+  Shown csv = show("--format csv --from 3 --count 2500 MANY.PER");
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  std::size_t at = csv.out.find("\r\n") + 2;
+  int expected = 3;
+  for (; at < csv.out.size(); at = csv.out.find("\r\n", at) + 2, ++expected) {
+    std::string number = std::to_string(expected);
+    ASSERT_EQ(csv.out.substr(at, 2 * number.size() + 2), number + "," + number + ",") << at;
+  }
+  EXPECT_EQ(expected, 2503);
+  Shown sql = show("--format sql --count 2001 MANY.PER");
+  ASSERT_EQ(sql.status, 0) << sql.err;
+  std::size_t inserts = 0;
+  for (std::size_t i = sql.out.find("INSERT INTO"); i != std::string::npos;
+       i = sql.out.find("INSERT INTO", i + 1)) {
+    ++inserts;
+  }
+  EXPECT_EQ(inserts, 9u);  // 8 of 250 rows, then one of 1
+  EXPECT_NE(sql.out.find(";\nINSERT INTO"), std::string::npos);
+  EXPECT_NE(sql.out.find("\n(2001,2001,"), std::string::npos);
+  EXPECT_EQ(sql.out.substr(sql.out.size() - 14), "0,0);\nCOMMIT;\n");
+}
+
 }  // namespace
