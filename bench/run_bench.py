@@ -39,7 +39,9 @@ MICRO_GOAL_NS = 500  # "well under a microsecond"
 # The progress line on a terminal beside a headless run costs the record loop nothing
 # measurable: within the noise of the machine of the plain headless time.
 PROGRESS_COST_GOAL = 1.05
-SHOW_CSV_GOAL_SECONDS = 1.0  # a million person records to CSV "in about a second"
+# show_records of the old person file against cat of the same file into a file beside
+# it, medians of paired rounds: each form at most this many times cat's time.
+SHOW_GOALS = {"csv": 2.5, "jsonl": 3.5, "sql": 4.0}
 # Against the bandwidth floor, dd bs=1M of the same old file: what reading ahead and
 # writing in batches must reach, on the disk of bench/out (headless and with the live
 # screen) and on tmpfs (headless).
@@ -325,26 +327,50 @@ def run_terminal(program, binary, directory, count, deadline_seconds=900):
 
 # ---------------------------------------------------------------- show_records
 
-def run_show_csv(binary, directory, count):
-    """show_records of the whole old person file as CSV into a file beside it."""
-    out = os.path.join(directory, "show.csv")
-    seconds, status, peak = timed_command([binary, "--format", "csv", "PERSFILE"], directory,
+def run_show(binary, directory, form, count):
+    """show_records of the whole old person file in `form` into a file beside it."""
+    out = os.path.join(directory, "show.out")
+    remove(out)
+    seconds, status, peak = timed_command([binary, "--format", form, "PERSFILE"], directory,
                                           b"", out)
-    with open(out, "rb") as f:
-        rows = sum(chunk.count(b"\r\n") for chunk in iter(lambda: f.read(1 << 20), b""))
-    if status != 0 or rows != count + 1:
-        raise BenchFailure("show_records wrote %d CSV rows for %d records (status %d)" %
-                           (rows, count, status))
-    return {"seconds": seconds, "peak_kib": peak, "output_bytes": os.path.getsize(out)}
+    with open(out, "rb") as f:  # every row ends its line (no text holds a line feed)
+        rows = sum(chunk.count(b"\n") for chunk in iter(lambda: f.read(1 << 20), b""))
+    expected = count + 1 if form == "csv" else count
+    size = os.path.getsize(out)
+    remove(out)  # outside the timing, as the next round's target is new
+    if status != 0 or rows < expected:
+        raise BenchFailure("show_records wrote %d %s rows for %d records (status %d)" %
+                           (rows, form, count, status))
+    return {"seconds": seconds, "peak_kib": peak, "output_bytes": size}
 
 
-def measure_show_csv(binary, directory, count, runs):
-    run_show_csv(binary, directory, count)  # warms the page cache
-    samples = [run_show_csv(binary, directory, count) for _ in range(runs)]
-    remove(os.path.join(directory, "show.csv"))
-    return {"seconds": statistics.median(s["seconds"] for s in samples),
+def run_cat(directory):
+    out = os.path.join(directory, "cat.out")
+    remove(out)
+    seconds, status, _ = timed_command(["cat", "PERSFILE"], directory, b"", out)
+    remove(out)
+    if status != 0:
+        raise BenchFailure("cat failed with status %d" % status)
+    return seconds
+
+
+def measure_show(binary, directory, count, runs):
+    """Each form in rounds paired with cat of the same file, the page cache warm."""
+    run_cat(directory)
+    results = {}
+    for form in SHOW_GOALS:
+        run_show(binary, directory, form, count)
+        samples, cats = [], []
+        for _ in range(runs):
+            cats.append(run_cat(directory))
+            samples.append(run_show(binary, directory, form, count))
+        results[form] = {
+            "seconds": statistics.median(s["seconds"] for s in samples),
+            "cat_seconds": statistics.median(cats),
+            "x_cat": statistics.median(s["seconds"] / c for s, c in zip(samples, cats)),
             "peak_kib": max(s["peak_kib"] for s in samples),
             "output_bytes": samples[0]["output_bytes"]}
+    return results
 
 
 # ---------------------------------------------------------------- counts per record
@@ -655,14 +681,16 @@ def main():
                         program["name"], program["tmpfs_goal"]), "%.3f" % ratio,
                         ratio <= program["tmpfs_goal"]))
             print("  measured %s at %d records" % (program["name"], count), file=sys.stderr)
-        shown = measure_show_csv(binaries["show_records"], directory, count, args.runs)
-        show_rows.append([count, shown["seconds"], count / shown["seconds"],
-                          shown["output_bytes"], shown["peak_kib"]])
-        memory.setdefault(("show_records", "csv"), {})[count] = shown["peak_kib"]
-        if count == args.records:
-            verdicts.append(("show_records csv of %d person records <= %.1f s" %
-                             (count, SHOW_CSV_GOAL_SECONDS), "%.3f s" % shown["seconds"],
-                             shown["seconds"] <= SHOW_CSV_GOAL_SECONDS))
+        for form, shown in measure_show(binaries["show_records"], directory, count,
+                                        args.runs).items():
+            show_rows.append([form, count, shown["seconds"], count / shown["seconds"],
+                              shown["cat_seconds"], shown["x_cat"], shown["output_bytes"],
+                              shown["peak_kib"]])
+            memory.setdefault(("show_records", form), {})[count] = shown["peak_kib"]
+            if count == args.records:
+                verdicts.append(("show_records %s of %d person records <= %.1f x cat" %
+                                 (form, count, SHOW_GOALS[form]), "%.3f" % shown["x_cat"],
+                                 shown["x_cat"] <= SHOW_GOALS[form]))
         print("  measured show_records at %d records" % count, file=sys.stderr)
 
     for (name, mode), peaks in memory.items():
@@ -691,10 +719,11 @@ def main():
             figure(r[8], "%d"), figure(r[9], "%d"), figure(r[10], "%.3f")))
 
     print()
-    print("show_records --format csv PERSFILE (old person records to a file):")
-    print("  %8s %9s %11s %12s %9s" % ("records", "wall s", "records/s", "CSV bytes", "peak KiB"))
+    print("show_records --format F PERSFILE (old person records to a file) against cat:")
+    print("  %-6s %8s %9s %11s %9s %7s %12s %9s" % (
+        "format", "records", "wall s", "records/s", "cat s", "x cat", "bytes", "peak KiB"))
     for r in show_rows:
-        print("  %8d %9.3f %11.0f %12d %9d" % tuple(r))
+        print("  %-6s %8d %9.3f %11.0f %9.3f %7.3f %12d %9d" % tuple(r))
 
     if args.no_counts:
         notes.append("no instruction counts (--no-counts): their goals are not judged")

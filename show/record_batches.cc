@@ -76,8 +76,8 @@ void run_decoder(DecodePool& pool) {
 
 unsigned decoders_for_this_machine() {
   unsigned cores = std::thread::hardware_concurrency();
-  // The run's own thread reads and writes; on two cores or fewer it decodes too.
-  return cores <= 2 ? 0 : std::min(cores - 1, MOST_DECODERS);
+  // The run's own thread reads and writes; on one core it decodes too.
+  return cores <= 1 ? 0 : std::min(cores - 1, MOST_DECODERS);
 }
 
 struct BatchRun {

@@ -19,8 +19,8 @@ constexpr std::size_t BATCH_RECORDS = 256;
 
 // Shows the records of `source` from where it stands, at most `count` of them, with
 // `writer`; for SQL, `insert` gives each row its INSERT head or separator, and the last
-// statement its end. Stops at the first failed write. Decodes on the run's thread alone where the
-// machine has few cores.
+// statement its end. Stops at the first failed write. Decodes on the run's thread alone
+// on a machine of one core.
 void show_records_in_batches(const RecordWriter& writer, const SqlInsert* insert,
                              RecordSource& source, std::optional<std::uint64_t> count,
                              OutputStream& out);

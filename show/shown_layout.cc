@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "converters/converter_list.h"
-#include "values/value_text.h"
 #include "values/plain_text.h"
+#include "values/value_text.h"
 
 namespace {
 
