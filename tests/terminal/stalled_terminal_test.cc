@@ -172,8 +172,10 @@ PtySessionPtr start_conversion(const TempDir& dir, bool drawn, bool note_flags,
   // Drawn: the lines beside the screen go to a file, so that the terminal's last bytes
   // are the screen's. Else the screen goes to a file and the terminal shows the progress.
   const std::string redirections = drawn ? " 2>errors.txt" : " >screen.txt";
-  const std::string program =
-      std::string(own_session ? "setsid -w '" : "'") + PERSON_CONVERT_PATH + "' <keys.txt";
+  // The user nobody may not reach the build tree: the shell runs a copy of the program.
+  const std::string path =
+      options.run_as_nobody ? copy_any_user_can_run(PERSON_CONVERT_PATH) : PERSON_CONVERT_PATH;
+  const std::string program = std::string(own_session ? "setsid -w '" : "'") + path + "' <keys.txt";
   const std::string line =
       note_flags ? program + redirections +
                        "; status=$?; grep '^flags' /proc/$$/fdinfo/0 >flags.txt; exit $status"
