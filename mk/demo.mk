@@ -14,6 +14,19 @@ DEMO_HINT := demo: type a target name such as NEWDATA, then $(DEMO_RECORDS) (Ctr
 # Where the programs the demo runs are; the tests point it at their own build.
 DEMO_PROGRAMS := $(CURDIR)/build/release
 
+# On a terminal, one of at least 80 x 25 for the program $(1), or a refusal that says so.
+# From a pipe the program decides for itself.
+define check_terminal
+if [ -t 0 ] && [ -t 1 ]; then \
+	  set -- $$(stty size); \
+	  if [ "$$1" -lt 25 ] || [ "$$2" -lt 80 ]; then \
+	    echo "demo: $(1) needs a terminal of 80 x 25 or more; this one is $$2 x $$1" >&2; \
+	    echo "demo: enlarge the window (in tmux: tmux resize-window -x 80 -y 25)" >&2; \
+	    exit 1; \
+	  fi; \
+	fi
+endef
+
 # The program takes the whole screen at once, so on a terminal the hint waits for Enter,
 # after the size check: a terminal too small would only be refused after the Enter.
 # Ctrl-C is a normal way to leave the demo, as its hint says, and ends it with the demo's
@@ -26,13 +39,8 @@ DEMO_PROGRAMS := $(CURDIR)/build/release
 #   program) and goes on to the demo's line, and make then ends on the signal without
 #   a word of its own.
 define run_demo
-	@if [ -t 0 ] && [ -t 1 ]; then \
-	  set -- $$(stty size); \
-	  if [ "$$1" -lt 25 ] || [ "$$2" -lt 80 ]; then \
-	    echo "demo: $(1) needs a terminal of 80 x 25 or more; this one is $$2 x $$1" >&2; \
-	    echo "demo: enlarge the window (in tmux: tmux resize-window -x 80 -y 25)" >&2; \
-	    exit 1; \
-	  fi; \
+	@$(call check_terminal,$(1)); \
+	if [ -t 0 ] && [ -t 1 ]; then \
 	  modes=$$(stty -g); stty -icanon -isig -echo min 1 time 0; \
 	  printf '%s\nPress Enter to start. ' '$(DEMO_HINT)'; \
 	  while key=$$(dd bs=1 count=1 2>/dev/null) && [ -n "$$key" ]; do \
@@ -53,7 +61,17 @@ programs: ## Build only the programs and make_sample_files
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target $(CONVERTER_PROGRAMS) show_records make_sample_files
 
-demo-files: programs
+# The terminal is measured before anything is built or written, so that a terminal too
+# small is refused before the build and the 115 MB of sample files, not after them; the
+# program each demo starts is named (the demo's prerequisites see its DEMO_PROGRAM).
+DEMO_PROGRAM := the demo's program
+demo: DEMO_PROGRAM := $(firstword $(CONVERTER_PROGRAMS))
+$(foreach other,$(DEMO_OTHERS),$(eval $(other): DEMO_PROGRAM := $(other:demo-%=%)_convert))
+.PHONY: demo-terminal
+demo-terminal:
+	@$(call check_terminal,$(DEMO_PROGRAM))
+
+demo-files: demo-terminal programs
 	rm -rf $(DEMO_DIR)
 	build/release/tools/make_sample_files --records $(DEMO_RECORDS) --directory $(DEMO_DIR)
 

@@ -2,6 +2,7 @@
 // program starts and while it runs. Either way the demo ends with its own line, make
 // adds no error of its own, and the terminal is left in the modes it had.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -14,14 +15,17 @@ namespace {
 // The directory that holds the programs of this build.
 std::string programs_directory() { return CONVERTERS_DIR; }
 
-// make demo in `dir` with the programs of this build and the sample files already there.
-PtySessionPtr start_demo(const TempDir& dir) {
+// make demo in `dir` with the programs of this build, taken as built; the sample files
+// already there unless `writing_files`. On a terminal of `rows` rows.
+PtySessionPtr start_demo(const TempDir& dir, bool writing_files = false, int rows = 25) {
   PtyOptions options;
+  options.rows = rows;
   options.working_directory = dir.path;
   // A make that runs the tests must not hand its own job server to this one.
   options.unset_environment = {"MAKEFLAGS", "MFLAGS", "MAKELEVEL"};
-  std::string make = "exec make -f '" + std::string(SOURCE_DIR) +
-                     "/mk/demo.mk' -o demo-files demo DEMO_PROGRAMS='" + programs_directory() + "'";
+  std::string make = "exec make -f '" + std::string(SOURCE_DIR) + "/mk/demo.mk' -o programs " +
+                     (writing_files ? "" : "-o demo-files ") + "demo DEMO_PROGRAMS='" +
+                     programs_directory() + "'";
   return pty_start({"/bin/sh", "-c", make}, options);
 }
 
@@ -57,6 +61,24 @@ TEST(Demo, CtrlCEndsItWithTheDemosOwnLineAndNoErrorFromMake) {
     EXPECT_EQ(pty_output(*session).find("make:"), std::string::npos) << pty_output(*session);
     EXPECT_TRUE(pty_modes_equal(pty_modes_now(*session), pty_modes_at_start(*session)));
   }
+}
+
+// A terminal too small is refused before the sample files (115 MB of them) are written,
+// not only when the program would start.
+TEST(Demo, ATerminalTooSmallIsRefusedBeforeTheSampleFilesAreWritten) {
+  TempDir dir;
+  // A stand-in for the sample file writer, which notes that it ran.
+  std::filesystem::create_directories("build/release/tools");
+  write_file_bytes("build/release/tools/make_sample_files",
+                   "#!/bin/sh\nmkdir -p demo && echo written >demo/ran\n");
+  chmod("build/release/tools/make_sample_files", 0755);
+  PtySessionPtr session = start_demo(dir, true, 24);
+  EXPECT_NE(pty_wait_exit(*session), 0);
+  EXPECT_NE(pty_output(*session).find("demo: person_convert needs a terminal of 80 x 25 or more; "
+                                      "this one is 80 x 24"),
+            std::string::npos)
+      << pty_output(*session);
+  EXPECT_FALSE(file_exists("demo/ran")) << pty_output(*session);
 }
 
 }  // namespace
