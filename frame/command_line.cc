@@ -104,8 +104,9 @@ std::string help_text(const ConverterDescription& program) {
   text += "\n" + options_text();
   text += "\nHeadless use: when standard input is not a terminal, each of its lines is one\n";
   text += "typed line; when standard output is not a terminal, the final screen is\n";
-  text += "written to it as text (standard output or error into one of the two files\n";
-  text += "is error 55, and nothing is written), for example:\n";
+  text += "written to it as text, empty after a normal end, which clears it (standard\n";
+  text += "output or error into one of the two files is error 55, and nothing is\n";
+  text += "written), for example:\n";
   text += "  printf 'NEWDATA\\n3\\n' | " + name + " >screen.txt\n";
   text += "or, with the answers as options and a report for the script:\n";
   text += "  " + name + " --batch --name NEWDATA --count all --report run.json\n\n";

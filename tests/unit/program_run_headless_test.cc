@@ -70,6 +70,8 @@ TEST(Headless, EachProgramConvertsThreeRecords) {
     write_file_bytes(c.old_file, c.old_records);
     Headless run = run_headless(c.program, "NEWDATA\n3\n");
     EXPECT_EQ(run.status, 0);
+    // The normal end clears the screen: its text is an empty screen, no bytes at all.
+    EXPECT_EQ(run.output, "");
     std::string written = file_bytes(c.new_file);
     ASSERT_EQ(written.size(), c.new_size);
     for (const Part& part : c.parts) {
