@@ -62,6 +62,24 @@ std::string file_start(OutputForm form, std::string_view file) {
   return "record ";
 }
 
+// A file's name in the blocks, which a terminal shows: its control bytes as \xNN, as
+// the lines on standard error write them, so that none acts on the terminal.
+std::string name_for_people(std::string_view file) {
+  constexpr char HEX[] = "0123456789ABCDEF";
+  std::string shown;
+  for (char c : utf8_name(file)) {
+    auto code = static_cast<unsigned char>(c);
+    if (code >= 0x20 && code != 0x7F) {
+      shown += c;
+      continue;
+    }
+    shown += "\\x";
+    shown += HEX[code >> 4];
+    shown += HEX[code & 0xF];
+  }
+  return shown;
+}
+
 std::string padded_name(std::string_view name, std::size_t width) {
   std::string line = "\n  " + std::string(name);
   line.append(width - name.size(), ' ');
@@ -245,7 +263,7 @@ RecordWriter make_record_writer(const RecordLayout& layout, const ShowOptions& o
     name_width = std::max(name_width, field.name.size());
   if (options.with_file) {
     if (options.form == OutputForm::BLOCKS) {
-      writer.after_number = padded_name(FILE_COLUMN, name_width) + utf8_name(file);
+      writer.after_number = padded_name(FILE_COLUMN, name_width) + name_for_people(file);
     } else {
       writer.start = file_start(options.form, file);
     }

@@ -195,6 +195,15 @@ class Cluster:
         run(self.command("initdb", "-D", self.data, "-U", "postgres", "--auth=trust",
                          "--encoding=UTF8", "--locale=C"))
         self.started = True
+        # Should this script be killed outright (a test runner's time-out), a watcher of
+        # its own session stops the cluster and removes its directory once it is gone.
+        stop = " ".join("'%s'" % a for a in self.command(
+            "pg_ctl", "-D", self.data, "-w", "-t", "30", "-m", "immediate", "stop"))
+        subprocess.Popen(
+            ["setsid", "sh", "-c", "while kill -0 %d 2>/dev/null; do sleep 1; done; "
+             "[ -e '%s/postmaster.pid' ] && %s; rm -rf '%s'" % (
+                 os.getpid(), self.data, stop, self.directory)],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         run(self.command("pg_ctl", "-D", self.data, "-w", "-t", "60", "-l",
                          os.path.join(self.directory, "log"), "-o",
                          "-c listen_addresses='' -k %s" % self.directory, "start"))

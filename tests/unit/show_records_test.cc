@@ -413,6 +413,7 @@ TEST(ShowRecords, ManyFilesCarryTheirNames) {
   write_file_bytes("A.PER", new_person_record());
   write_file_bytes("B.PER", new_person_record() + new_person_record());
   write_file_bytes("C.MAR", new_marriage_record());
+  write_file_bytes("C\x1b[2J.MAR", new_marriage_record());
   std::string person = std::string(NEW_PERSON_JSON).substr(1);
   std::string marriage = std::string(NEW_MARRIAGE_JSON).substr(1);
   struct Case {
@@ -452,6 +453,8 @@ TEST(ShowRecords, ManyFilesCarryTheirNames) {
        "{\"file\":null,\"layout\":\"person-new\",\"record_length\":150,\"records\":4,"
        "\"partial_bytes\":0}\n",
        ""},
+      {"-n1 -H \"$(printf 'C\\033[2J.MAR')\" | head -2", 0,
+       "record 1\n  file        C\\x1B[2J.MAR\n", ""},
       {"--count 1 -H C.MAR", 0,
        "record 1\n"
        "  file        C.MAR\n"
