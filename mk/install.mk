@@ -9,7 +9,7 @@ INSTALLED_FILES := $(addprefix bin/,$(INSTALLED_PROGRAMS)) \
   $(patsubst %,share/man/man1/%.1,$(INSTALLED_PROGRAMS)) \
   share/doc/record-convert/README.md share/doc/record-convert/copyright
 
-install: programs ## Install the programs, tools and man pages (PREFIX, DESTDIR)
+install: programs ## Install programs, tools and man pages (PREFIX, DESTDIR)
 	DESTDIR='$(DESTDIR)' cmake --install build/release --prefix '$(PREFIX)'
 
 uninstall: ## Remove what make install put there (PREFIX, DESTDIR)
