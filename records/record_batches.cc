@@ -200,16 +200,16 @@ void begin_record_batches(int source, int target) {
   window = ReadWindow{};
   if (old_file.length_is_kept) {
     window.capacity = records_in(WINDOW_BYTES, old_file.record_length) * length_of(old_file);
-    window.bytes = std::make_unique<char[]>(window.capacity);
+    window.bytes = std::make_unique_for_overwrite<char[]>(window.capacity);
   }
   if (new_file.length_is_kept) {
     WriteBatch& batch = batches.batch;
     batch.capacity = records_in(BATCH_BYTES, new_file.record_length);
-    batch.bytes = std::make_unique<char[]>(batch.capacity * length_of(new_file));
+    batch.bytes = std::make_unique_for_overwrite<char[]>(batch.capacity * length_of(new_file));
     batch.covered.reset();
     new_file.batched = true;
     batches.target = &new_file;
-    batches.log.bytes = std::make_unique<char[]>((batch.capacity + 1) * length_of(old_file));
+    batches.log.bytes = std::make_unique_for_overwrite<char[]>((batch.capacity + 1) * length_of(old_file));
     batches.log.held.reserve(batch.capacity + 1);
   }
   if (window.capacity != 0 || batches.target != nullptr) {
@@ -276,7 +276,7 @@ std::int32_t flush_record_batch() {
   if (batch.position < batch.size_before) {
     covered = static_cast<std::size_t>(
         std::min<std::uint64_t>(bytes, batch.size_before - batch.position));
-    if (!batch.covered) batch.covered = std::make_unique<char[]>(batch.capacity * length);
+    if (!batch.covered) batch.covered = std::make_unique_for_overwrite<char[]>(batch.capacity * length);
     FileOutcome read = read_file_at(file.handle, batch.covered.get(), covered, batch.position);
     covered_whole = !read.status.failed() && read.bytes == covered;
   }
