@@ -3,6 +3,8 @@
 
 #include <climits>
 
+#include "screen/screen.h"
+
 namespace {
 
 // A global as the screen is: the key waits and the frame reach the one device of the run.
@@ -40,6 +42,7 @@ void tell_device_of_change(const TextScreen& screen) {
     change_notice.changes_left = INT_MAX;
     return;
   }
+  form_unformed_numbers();
   // Taken before the call: a signal during it asks again for the next change.
   change_notice.signalled = 0;
   change_notice.changes_left = active_device->screen_changed(screen);

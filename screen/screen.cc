@@ -3,6 +3,7 @@
 #include "screen/screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -23,12 +24,57 @@ constexpr int TAB_WIDTH = 8;
 // statement that writes draws on the one screen without being handed it.
 TextScreen* screen = nullptr;
 
+// A whole number the record loop wrote whose digits are not formed yet: its cells (the
+// number's form and the blank after it) have their attribute and the cursor has passed
+// them, but their codes are formed only when something reads the screen (the device, a
+// copy of it) or writes over them. Two of them: the loop writes its counter and the file
+// length each turn, each in the same cells as the turn before.
+struct UnformedNumber {
+  bool waiting = false;
+  int row = 0;  // counted from 0, as the cells are
+  int column = 0;
+  int length = 0;  // of the form and its blank
+  std::int64_t value = 0;
+};
+constexpr int UNFORMED_NUMBERS = 2;
+UnformedNumber unformed[UNFORMED_NUMBERS];
+bool numbers_formed_at_once = false;
+// Below this a whole number's form is its sign and its digits, whether it comes as a
+// number of any kind or as a whole number.
+constexpr std::int64_t UNFORMED_LIMIT = 1'000'000'000'000'000;
+
+void form_number(TextScreen& s, UnformedNumber& number) {
+  NumberFormBuffer buffer;
+  std::string_view form = write_whole_number_form(number.value, buffer);
+  char* cells = reinterpret_cast<char*>(&s.codes[number.row][number.column]);
+  move_bytes(cells, form.data(), form.size());
+  cells[form.size()] = static_cast<char>(BLANK);
+  number.waiting = false;
+}
+
+// Forms the numbers waiting in cells `column` to `column + length - 1` of `row`.
+void form_numbers_over(TextScreen& s, int row, int column, int length) {
+  for (UnformedNumber& number : unformed) {
+    if (number.waiting && number.row == row && number.column < column + length &&
+        column < number.column + number.length) {
+      form_number(s, number);
+    }
+  }
+}
+
+void form_all_numbers(TextScreen& s) {
+  for (UnformedNumber& number : unformed) {
+    if (number.waiting) form_number(s, number);
+  }
+}
+
 void place_cursor(TextScreen& s, int row, int column) {
   s.cursor_row = row;
   s.cursor_column = column;
 }
 
 void blank_row(TextScreen& s, int row) {
+  form_numbers_over(s, row - 1, 0, SCREEN_COLUMNS);
   std::fill(std::begin(s.codes[row - 1]), std::end(s.codes[row - 1]), BLANK);
   std::fill(std::begin(s.attributes[row - 1]), std::end(s.attributes[row - 1]),
             s.current_attribute);
@@ -36,6 +82,7 @@ void blank_row(TextScreen& s, int row) {
 
 // Out of line: the writes of the record loop never scroll, and should not pay for it.
 [[gnu::noinline]] void scroll_up(TextScreen& s) {
+  form_all_numbers(s);
   std::copy(&s.codes[1][0], &s.codes[SCROLL_AREA_LAST_ROW][0], &s.codes[0][0]);
   std::copy(&s.attributes[1][0], &s.attributes[SCROLL_AREA_LAST_ROW][0], &s.attributes[0][0]);
   blank_row(s, SCROLL_AREA_LAST_ROW);
@@ -73,6 +120,7 @@ void advance(TextScreen& s, bool last_of_write) {
 }
 
 void show_code(TextScreen& s, int code, bool last_of_write) {
+  form_numbers_over(s, s.cursor_row - 1, s.cursor_column - 1, 1);
   s.codes[s.cursor_row - 1][s.cursor_column - 1] = static_cast<std::uint8_t>(code);
   s.attributes[s.cursor_row - 1][s.cursor_column - 1] = s.current_attribute;
   advance(s, last_of_write);
@@ -156,6 +204,7 @@ bool run_fits(const TextScreen& s, std::size_t length) {
 void store_run(TextScreen& s, std::string_view run) {
   const int row = s.cursor_row - 1;
   const int column = s.cursor_column - 1;
+  form_numbers_over(s, row, column, static_cast<int>(run.size()));
   move_bytes(reinterpret_cast<char*>(&s.codes[row][column]), run.data(), run.size());
   fill_bytes(reinterpret_cast<char*>(&s.attributes[row][column]),
              static_cast<char>(s.current_attribute), run.size());
@@ -174,6 +223,56 @@ void write_run(std::string_view text, bool plain) {
   } else {
     put_characters(text);
   }
+  screen_has_changed(s);
+}
+
+// The length of the form of `value` below UNFORMED_LIMIT: its sign (or blank) and digits.
+int whole_form_length(std::int64_t value) {
+  std::uint64_t magnitude =
+      value < 0 ? static_cast<std::uint64_t>(-value) : static_cast<std::uint64_t>(value);
+  int length = 2;
+  for (std::uint64_t power = 10; magnitude >= power; power *= 10) ++length;
+  return length;
+}
+
+// write_number_run of the form of `value` (below UNFORMED_LIMIT) and its blank, with the
+// digits left unformed when it fits in the rest of the row, as it does in the record loop.
+// Cells and cursor end up as writing the form leaves them, but for the codes, which wait.
+void write_unformed_number(std::int64_t value) {
+  const int length = whole_form_length(value) + 1;
+  fit_line(length);
+  TextScreen& s = *screen;
+  if (!run_fits(s, static_cast<std::size_t>(length))) {
+    NumberFormBuffer buffer;
+    std::string_view form = write_whole_number_form(value, buffer);
+    buffer.bytes[form.size()] = ' ';
+    put_characters(std::string_view(buffer.bytes, form.size() + 1));
+    screen_has_changed(s);
+    return;
+  }
+  const int row = s.cursor_row - 1;
+  const int column = s.cursor_column - 1;
+  UnformedNumber* slot = nullptr;
+  for (UnformedNumber& number : unformed) {
+    if (number.waiting && number.row == row && number.column == column && number.length == length) {
+      slot = &number;  // its cells take the new form whole: nothing of the old is left
+    }
+  }
+  if (slot == nullptr) {
+    form_numbers_over(s, row, column, length);
+    for (UnformedNumber& number : unformed) {
+      if (!number.waiting) slot = &number;
+    }
+    if (slot == nullptr) {
+      slot = &unformed[0];
+      form_number(s, *slot);
+    }
+  }
+  *slot = UnformedNumber{true, row, column, length, value};
+  fill_bytes(reinterpret_cast<char*>(&s.attributes[row][column]),
+             static_cast<char>(s.current_attribute), static_cast<std::size_t>(length));
+  place_cursor(s, s.cursor_row, s.cursor_column + length - 1);
+  advance(s, true);
   screen_has_changed(s);
 }
 
@@ -200,17 +299,29 @@ TextScreen::TextScreen() {
 }
 
 bool reserve_screen() {
+  for (UnformedNumber& number : unformed) number.waiting = false;
   delete screen;
   screen = new (std::nothrow) TextScreen;
   return screen != nullptr;
 }
 
 void release_screen() {
+  for (UnformedNumber& number : unformed) number.waiting = false;
   delete screen;
   screen = nullptr;
 }
 
-TextScreen& the_screen() { return *screen; }
+TextScreen& the_screen() {
+  form_all_numbers(*screen);
+  return *screen;
+}
+
+void form_unformed_numbers() { form_all_numbers(*screen); }
+
+void form_numbers_at_once(bool at_once) {
+  form_all_numbers(*screen);
+  numbers_formed_at_once = at_once;
+}
 
 void put_character(int code, bool last_of_write) {
   TextScreen& s = *screen;
@@ -238,12 +349,22 @@ void write_text(ShownText text) {
 
 void write_number(double value) {
   check_break();
+  // A whole number's form is the one of the whole number; NaN and the infinities fail.
+  if (!numbers_formed_at_once && value > -static_cast<double>(UNFORMED_LIMIT) &&
+      value < static_cast<double>(UNFORMED_LIMIT) && value == std::trunc(value)) {
+    write_unformed_number(static_cast<std::int64_t>(value));
+    return;
+  }
   NumberFormBuffer buffer;
   write_number_run(write_number_form(value, buffer), buffer);
 }
 
 void write_whole_number(std::int64_t value) {
   check_break();
+  if (!numbers_formed_at_once && value > -UNFORMED_LIMIT && value < UNFORMED_LIMIT) {
+    write_unformed_number(value);
+    return;
+  }
   NumberFormBuffer buffer;
   write_number_run(write_whole_number_form(value, buffer), buffer);
 }

@@ -47,6 +47,12 @@ inline ScreenCell cell_at(const TextScreen& screen, int row, int column) {
 bool reserve_screen();
 void release_screen();
 TextScreen& the_screen();
+// The numbers written in the record loop are formed into the screen's cells only when
+// something reads them: the_screen() and the device's notices form them first, and so
+// does any write over their cells. This forms them now.
+void form_unformed_numbers();
+// Every number formed as it is written, for the tests that hold the two ways equal.
+void form_numbers_at_once(bool at_once);
 
 // Puts one code at the cursor. `last_of_write` says whether it ends the text handed to
 // this write, which decides whether a break past column 80 of rows 24-25 is deferred.
