@@ -3,7 +3,6 @@
 #include "screen/screen.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -35,6 +34,8 @@ struct UnformedNumber {
   int column = 0;
   int length = 0;  // of the form and its blank
   std::int64_t value = 0;
+  std::int64_t low = 0;  // the values whose forms have this length
+  std::int64_t high = 0;
 };
 constexpr int UNFORMED_NUMBERS = 2;
 UnformedNumber unformed[UNFORMED_NUMBERS];
@@ -226,54 +227,72 @@ void write_run(std::string_view text, bool plain) {
   screen_has_changed(s);
 }
 
-// The length of the form of `value` below UNFORMED_LIMIT: its sign (or blank) and digits.
-int whole_form_length(std::int64_t value) {
-  std::uint64_t magnitude =
-      value < 0 ? static_cast<std::uint64_t>(-value) : static_cast<std::uint64_t>(value);
-  int length = 2;
-  for (std::uint64_t power = 10; magnitude >= power; power *= 10) ++length;
-  return length;
+// The length of the form of `value` below UNFORMED_LIMIT, its sign (or blank) and
+// digits, and the least and the greatest value whose forms have that length.
+struct FormLength {
+  int length;
+  std::int64_t low;
+  std::int64_t high;
+};
+
+FormLength whole_form_length(std::int64_t value) {
+  std::int64_t magnitude = value < 0 ? -value : value;
+  FormLength form{2, 0, 9};
+  for (std::int64_t power = 10; magnitude >= power; power *= 10) {
+    form = {form.length + 1, power, power * 10 - 1};
+  }
+  if (value < 0) form = {form.length, -form.high, std::min<std::int64_t>(-form.low, -1)};
+  return form;
+}
+
+// The cells of a number that waits: their attribute, the cursor past them.
+void pass_unformed_number(TextScreen& s, const UnformedNumber& number) {
+  fill_bytes(reinterpret_cast<char*>(&s.attributes[number.row][number.column]),
+             static_cast<char>(s.current_attribute), static_cast<std::size_t>(number.length));
+  place_cursor(s, s.cursor_row, s.cursor_column + number.length - 1);
+  advance(s, true);
+  screen_has_changed(s);
 }
 
 // write_number_run of the form of `value` (below UNFORMED_LIMIT) and its blank, with the
 // digits left unformed when it fits in the rest of the row, as it does in the record loop.
 // Cells and cursor end up as writing the form leaves them, but for the codes, which wait.
 void write_unformed_number(std::int64_t value) {
-  const int length = whole_form_length(value) + 1;
-  fit_line(length);
   TextScreen& s = *screen;
+  // A number of the same length in the cells of one that waits: the line fits as it did
+  // for that one, and the new form covers its cells whole.
+  for (UnformedNumber& number : unformed) {
+    if (number.waiting && number.row == s.cursor_row - 1 && number.column == s.cursor_column - 1 &&
+        value >= number.low && value <= number.high) {
+      number.value = value;
+      pass_unformed_number(s, number);
+      return;
+    }
+  }
+  const FormLength form = whole_form_length(value);
+  const int length = form.length + 1;
+  fit_line(length);
   if (!run_fits(s, static_cast<std::size_t>(length))) {
     NumberFormBuffer buffer;
-    std::string_view form = write_whole_number_form(value, buffer);
-    buffer.bytes[form.size()] = ' ';
-    put_characters(std::string_view(buffer.bytes, form.size() + 1));
+    std::string_view shown = write_whole_number_form(value, buffer);
+    buffer.bytes[shown.size()] = ' ';
+    put_characters(std::string_view(buffer.bytes, shown.size() + 1));
     screen_has_changed(s);
     return;
   }
   const int row = s.cursor_row - 1;
   const int column = s.cursor_column - 1;
+  form_numbers_over(s, row, column, length);
   UnformedNumber* slot = nullptr;
   for (UnformedNumber& number : unformed) {
-    if (number.waiting && number.row == row && number.column == column && number.length == length) {
-      slot = &number;  // its cells take the new form whole: nothing of the old is left
-    }
+    if (!number.waiting) slot = &number;
   }
   if (slot == nullptr) {
-    form_numbers_over(s, row, column, length);
-    for (UnformedNumber& number : unformed) {
-      if (!number.waiting) slot = &number;
-    }
-    if (slot == nullptr) {
-      slot = &unformed[0];
-      form_number(s, *slot);
-    }
+    slot = &unformed[0];
+    form_number(s, *slot);
   }
-  *slot = UnformedNumber{true, row, column, length, value};
-  fill_bytes(reinterpret_cast<char*>(&s.attributes[row][column]),
-             static_cast<char>(s.current_attribute), static_cast<std::size_t>(length));
-  place_cursor(s, s.cursor_row, s.cursor_column + length - 1);
-  advance(s, true);
-  screen_has_changed(s);
+  *slot = UnformedNumber{true, row, column, length, value, form.low, form.high};
+  pass_unformed_number(s, *slot);
 }
 
 // A break past column 80 of rows 24-25 that waited for the next character happens now.
@@ -351,7 +370,8 @@ void write_number(double value) {
   check_break();
   // A whole number's form is the one of the whole number; NaN and the infinities fail.
   if (!numbers_formed_at_once && value > -static_cast<double>(UNFORMED_LIMIT) &&
-      value < static_cast<double>(UNFORMED_LIMIT) && value == std::trunc(value)) {
+      value < static_cast<double>(UNFORMED_LIMIT) &&
+      static_cast<double>(static_cast<std::int64_t>(value)) == value) {
     write_unformed_number(static_cast<std::int64_t>(value));
     return;
   }
