@@ -20,7 +20,8 @@ list(TRANSFORM CONVERT_CONVERTERS APPEND _convert OUTPUT_VARIABLE CONVERT_CONVER
 string(REPLACE ";" " " CONVERT_CONVERTER_LAYER "${CONVERT_CONVERTERS}")
 
 # The program folder_convert: the library of the folder and a main of one call that
-# runs its description, installed with its manual page docs/folder_convert.1.
+# runs its description, installed with its manual page, which the build makes from
+# docs/converter.1.in and docs/folder_convert.part.
 function(add_converter folder)
   set(main ${CMAKE_BINARY_DIR}/converter_main/${folder}_main.cc)
   file(CONFIGURE OUTPUT ${main} CONTENT [=[
@@ -34,7 +35,8 @@ int main(int argc, char** argv) { return program_main(argc, argv, @folder@_descr
   add_executable(${folder}_convert ${main})
   target_link_libraries(${folder}_convert PRIVATE ${folder})
   install(TARGETS ${folder}_convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES docs/${folder}_convert.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 OPTIONAL)
+  install(FILES ${CONVERT_PAGES_DIR}/${folder}_convert.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+          OPTIONAL)
 endfunction()
 
 # For the tests that run the programs: PERSON_CONVERT_PATH="..." for each converter and

@@ -49,12 +49,14 @@ void draw_title_frame() {
   horizontal_line(BOTTOM_ROW, BOTTOM_LEFT, BOTTOM_RIGHT);
 }
 
+int title_column(TextView title) { return TITLE_CENTRE - text_length(title) / 2; }
+
 void show_title_screen(TextView title) {
   set_colour(LIGHT_GREY, BLUE, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
   clear_screen();
   set_colour(RED, 0, COLOUR_FOREGROUND_GIVEN);
   draw_title_frame();
   set_colour(YELLOW, 0, COLOUR_FOREGROUND_GIVEN);
-  write_at(TOP_ROW, TITLE_CENTRE - text_length(title) / 2, title);
+  write_at(TOP_ROW, title_column(title), title);
   end_line();
 }

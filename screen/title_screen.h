@@ -5,4 +5,6 @@
 #include "values/text.h"
 
 void draw_title_frame();
+// The column where `title` starts on row 5: centred on the frame.
+int title_column(TextView title);
 void show_title_screen(TextView title);

@@ -34,7 +34,7 @@ TEST(ConverterList, EveryConverterHasItsProgramHelpManualPageAndLayouts) {
     EXPECT_EQ(help.out.rfind("Usage: " + name + " [OPTION]...\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("The manual page " + name + "(1)"), std::string::npos) << help.out;
 
-    std::string page = file_bytes(std::string(SOURCE_DIR) + "/docs/" + name + ".1");
+    std::string page = file_bytes(std::string(PAGES_DIR) + "/" + name + ".1");
     EXPECT_NE(page.find("\n.TH " + upper_case(name) + " 1 "), std::string::npos);
     EXPECT_NE(page.find("\n.SH NAME\n" + name + " \\- "), std::string::npos);
 
@@ -51,12 +51,12 @@ TEST(ConverterList, EveryConverterHasItsProgramHelpManualPageAndLayouts) {
     EXPECT_NE(sample_files_usage().find("\n  --" + records + " FILE "), std::string::npos);
 
     // show_records' page names both layouts where it gives the layouts and their fields.
-    std::string show_page = file_bytes(std::string(SOURCE_DIR) + "/docs/show_records.1");
+    std::string show_page = file_bytes(std::string(PAGES_DIR) + "/show_records.1");
     for (const char* section : {"OPTIONS", "FIELDS"}) {
       std::string text = section_of(show_page, section);
       for (const char* age : {"old", "new"}) {
         EXPECT_NE(text.find("\n.B " + records + "\\-" + age + "\n"), std::string::npos)
-            << "docs/show_records.1 gives no " << records << "-" << age << " under " << section;
+            << "show_records.1 gives no " << records << "-" << age << " under " << section;
       }
     }
   }

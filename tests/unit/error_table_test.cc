@@ -15,8 +15,9 @@
 
 namespace {
 
-std::string source_file(const std::string& name) {
-  std::ifstream in(std::filesystem::path(SOURCE_DIR) / name);
+// A file of the sources, or of the pages the build made.
+std::string file_in(const char* directory, const std::string& name) {
+  std::ifstream in(std::filesystem::path(directory) / name);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -29,7 +30,7 @@ struct Entry {
 
 // The rows "| 76 | path not found: ..." of the README's table under "## Error numbers".
 std::vector<Entry> readme_entries() {
-  std::string readme = source_file("README.md");
+  std::string readme = file_in(SOURCE_DIR, "README.md");
   std::size_t start = readme.find("## Error numbers");
   std::string section = readme.substr(start, readme.find("\n## ", start + 1) - start);
   std::vector<Entry> entries;
@@ -42,7 +43,7 @@ std::vector<Entry> readme_entries() {
 
 // The paragraphs ".TP\n.B 76\nPath not found: ..." of a page's ERRORS section.
 std::vector<Entry> page_entries(const std::string& page) {
-  std::string text = source_file("docs/" + page);
+  std::string text = file_in(PAGES_DIR, page);
   std::size_t start = text.find(".SH ERRORS");
   std::string section = text.substr(start, text.find("\n.SH ", start + 1) - start);
   std::vector<Entry> entries;
@@ -70,7 +71,7 @@ TEST(ErrorTable, EachDocumentGivesEachNumberItsMeaning) {
   std::vector<Document> documents = {{"README.md", readme_entries()}};
   for (const ConverterDescription* program : listed_converters()) {
     std::string page = std::string(program->name) + ".1";
-    documents.push_back({"docs/" + page, page_entries(page)});
+    documents.push_back({page, page_entries(page)});
   }
   for (const Document& document : documents) {
     SCOPED_TRACE(document.name);

@@ -52,7 +52,7 @@ std::vector<std::string> page_names(bool with_show_records) {
 
 TEST(ManPages, FormatWithoutWarnings) {
   for (const std::string& name : page_names(true)) {
-    std::filesystem::path page = std::filesystem::path(SOURCE_DIR) / "docs" / name;
+    std::filesystem::path page = std::filesystem::path(PAGES_DIR) / name;
     ASSERT_TRUE(std::filesystem::exists(page)) << page;
     for (const char* locale : {"C", "C.UTF-8"}) {
       Formatting result = format_page(page.string(), locale);
@@ -68,7 +68,7 @@ TEST(ManPages, FormatWithoutWarnings) {
 // entry in the ENVIRONMENT section.
 TEST(ManPages, NameEveryEnvironmentVariableThatChangesTheScreen) {
   for (const std::string& name : page_names(false)) {
-    std::filesystem::path page = std::filesystem::path(SOURCE_DIR) / "docs" / name;
+    std::filesystem::path page = std::filesystem::path(PAGES_DIR) / name;
     std::FILE* file = std::fopen(page.c_str(), "r");
     ASSERT_NE(file, nullptr) << page;
     std::string source;
