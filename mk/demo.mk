@@ -57,9 +57,9 @@ endef
 
 # Only what the demo runs: the whole Release tree (tests and benchmarks too) takes
 # minutes on a fresh clone, these targets a fraction of that.
-programs: ## Build only the programs and make_sample_files
+programs: ## Build only the programs, make_sample_files and the manual pages
 	cmake --preset release >/dev/null
-	cmake --build --preset release --target $(CONVERTER_PROGRAMS) show_records make_sample_files
+	cmake --build --preset release --target $(CONVERTER_PROGRAMS) show_records make_sample_files pages
 
 # The terminal is measured before anything is built or written, so that a terminal too
 # small is refused before the build and the 115 MB of sample files, not after them; the
