@@ -57,7 +57,7 @@ endef
 
 # Only what the demo runs: the whole Release tree (tests and benchmarks too) takes
 # minutes on a fresh clone, these targets a fraction of that.
-programs: ## Build only the programs, make_sample_files and the manual pages
+programs: ## Build only the programs, make_sample_files and the pages
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target $(CONVERTER_PROGRAMS) show_records make_sample_files pages
 
