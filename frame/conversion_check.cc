@@ -137,6 +137,12 @@ std::vector<std::string> check_lines(const CheckFindings& found) {
                          : "it holds " + grouped_digits(found.records_past_count) +
                                (found.records_past_count == 1 ? " record" : " records") +
                                " past them";
+  if (found.count == 0) {
+    lines.push_back("the count is 0: " + new_name + " holds " +
+                    grouped_digits(found.records_past_count) +
+                    (found.records_past_count == 1 ? " record" : " records") + " past it");
+    return lines;
+  }
   if (found.records_differing == 0) {
     std::string records = found.count == 1 ? "record 1 of " + new_name + " is"
                                            : "records 1 to " + grouped_digits(found.count) +

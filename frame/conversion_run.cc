@@ -25,13 +25,21 @@ constexpr std::string_view BLANKS = " \t\n";
 
 // The line of a question: the answer given as an option when there is one, shown as if
 // typed (its UTF-8 as the codes of code page 437 that the keys would give, which the
-// command line has checked), else the typed line. An answer given as an option has no
-// keys to explain.
+// command line has checked), else the typed line.
 TypedLine answer_or_read(const ConverterQuestion& question,
                          const std::optional<std::string>& given) {
   if (!given) return read_typed_line(question.prompt, PROMPT_FLAGS);
-  std::string codes = typed_codes_of_utf8(*given).value_or("");
-  return {answer_prompted_line(question.prompt, PROMPT_FLAGS, codes), {}};
+  std::u32string characters;
+  std::string codes = typed_codes_of_utf8(*given, &characters).value_or("");
+  TypedLine line{answer_prompted_line(question.prompt, PROMPT_FLAGS, codes), {}};
+  // As the keys note it: a character that its code does not tell (beta, the code of sharp s).
+  for (std::size_t i = 0; i < codes.size() && i < characters.size(); ++i) {
+    if (characters[i] != typed_code_character(static_cast<std::uint8_t>(codes[i]))) {
+      line.keys.typed.resize(i + 1, 0);
+      line.keys.typed[i] = characters[i];
+    }
+  }
+  return line;
 }
 
 // The count as an option gives it to the dialog: as given, but "all" as the number of
@@ -58,7 +66,7 @@ CountReading typed_count_reading(TextView line, const TypedKeys& keys) {
 }
 
 // The count as a number of single precision, and noted as it was typed: the number its
-// line reads as, or the count an option gave, which the option read strictly.
+// line reads as; or the count an option gave, which the option read strictly, as it is.
 void read_count(TypedAnswers& answers) {
   const RunOptions& options = run_options();
   CountReading reading;
@@ -70,7 +78,7 @@ void read_count(TypedAnswers& answers) {
     count = parse_number(answers.count_line);
     reading = typed_count_reading(answers.count_line, answers.count_keys);
   }
-  answers.record_count = store_single(count);
+  answers.record_count = reading.given ? count : store_single(count);
   note_typed_count(typed_text_in_utf8(answers.count_line, answers.count_keys), answers.record_count,
                    std::move(reading));
 }

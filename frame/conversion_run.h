@@ -40,7 +40,9 @@ struct TypedAnswers {
   Text target_file_name;  // the typed name's first 8 characters and the extension
   Text count_line;        // the count as typed
   TypedKeys count_keys;   // what the codes of the count's line do not tell of its keys
-  float record_count = 0;
+  // A typed count as the single it is stored as; a count given as an option exactly, so
+  // that a count above 2^24 is not rounded to a neighbour.
+  double record_count = 0;
 };
 
 // Statements 10 to 140: the start of the run, the title screen, the two questions, the

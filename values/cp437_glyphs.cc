@@ -112,7 +112,7 @@ char32_t typed_code_character(std::uint8_t code) {
   return code < 0x80 ? static_cast<char32_t>(code) : cp437_character(code);
 }
 
-std::optional<std::string> typed_codes_of_utf8(std::string_view text) {
+std::optional<std::string> typed_codes_of_utf8(std::string_view text, std::u32string* characters) {
   std::string codes;
   for (std::size_t i = 0; i < text.size();) {
     auto lead = static_cast<std::uint8_t>(text[i]);
@@ -142,6 +142,7 @@ std::optional<std::string> typed_codes_of_utf8(std::string_view text) {
     std::uint8_t code = cp437_code_for(character);
     if (code < 32 || code == 127) return std::nullopt;
     codes += static_cast<char>(code);
+    if (characters != nullptr) characters->push_back(character);
   }
   return codes;
 }

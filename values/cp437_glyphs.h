@@ -29,4 +29,6 @@ char32_t typed_code_character(std::uint8_t code);
 // The way back: the codes a line in UTF-8 is typed as, the printable characters of code
 // page 437 only (no control codes). Nothing when it holds a byte that is not UTF-8 or a
 // character without a printable code.
-std::optional<std::string> typed_codes_of_utf8(std::string_view text);
+// `characters`, when given, gets the characters of the line, one for each code.
+std::optional<std::string> typed_codes_of_utf8(std::string_view text,
+                                               std::u32string* characters = nullptr);

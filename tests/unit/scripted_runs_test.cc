@@ -54,8 +54,9 @@ std::vector<Converter> converters() {
 
 // The old files of every converter, `records` sample records each, in `directory`.
 void write_samples(const std::string& directory, int records) {
-  ProcessRun made = run_process(
-      {MAKE_SAMPLE_FILES_PATH, "--records", std::to_string(records), "--directory", directory, "--force"}, "");
+  ProcessRun made = run_process({MAKE_SAMPLE_FILES_PATH, "--records", std::to_string(records),
+                                 "--directory", directory, "--force"},
+                                "");
   ASSERT_EQ(made.status, 0) << made.err;
 }
 
@@ -91,6 +92,16 @@ TEST(ScriptedRuns, AnswersGivenAsOptionsAreTheAnswersTyped) {
       {{"--count=4"}, "new\n", "new\n4\n", "NEW"},
       // A name in UTF-8 is typed as its characters of code page 437.
       {{"--name", "N\xC3\x89", "--count", "1"}, "", "N\xC3\x89\n1\n", "N\xC3\x89"},
+      // Beta has the code of sharp s, and reaches the file system as typed.
+      {{"--name",
+        "\xCE\xB2"
+        "ETA",
+        "--count", "1"},
+       "",
+       "\xCE\xB2"
+       "ETA\n1\n",
+       "\xCE\xB2"
+       "ETA"},
       {{"--name", "ZERO", "--count", "0"}, "", "ZERO\n0\n", "ZERO"},
   };
   for (const Converter& program : converters()) {
