@@ -28,8 +28,8 @@ std::optional<int> enter_directory(const ConverterDescription& program,
 }
 
 std::optional<int> check_target_directory(const ConverterDescription& program,
-                                          const std::string& directory) {
-  int error = check_writable_directory(directory);
+                                          const std::string& path, const std::string& directory) {
+  int error = check_writable_directory(path);
   if (error == 0) return std::nullopt;
   return refuse_run(&program,
                     "cannot write into the directory " + directory + " (" + reason(error) + ")");
@@ -72,8 +72,14 @@ std::optional<int> check_count(const ConverterDescription& program, RunOptions& 
 
 std::optional<int> prepare_run(const ConverterDescription& program, RunOptions& options) {
   if (std::optional<int> refused = enter_directory(program, options.directory)) return refused;
-  if (!options.target_directory.empty() && !options.verify) {
-    if (std::optional<int> refused = check_target_directory(program, options.target_directory)) {
+  // The directory the new file goes to: --target-dir's, else -C's (the current one as
+  // ever when neither is given). A check writes nothing.
+  const std::string& target_directory =
+      options.target_directory.empty() ? options.directory : options.target_directory;
+  if (!target_directory.empty() && !options.verify) {
+    // -C's directory is entered already: it is the current one now.
+    const std::string checked = options.target_directory.empty() ? "." : target_directory;
+    if (std::optional<int> refused = check_target_directory(program, checked, target_directory)) {
       return refused;
     }
   }

@@ -7,7 +7,8 @@
 #include "frame/converter_description.h"
 #include "frame/run_options.h"
 
-// Goes into -C's directory, checks --target-dir's, and turns "--count all" into the
+// Goes into -C's directory, checks that the new file's directory can be written (of
+// --target-dir, else of -C), and turns "--count all" into the
 // number of records the old file holds (a partial last one included). Refuses, with one
 // line and the report, a directory that is missing or cannot be written, "all" for an
 // old file without a length, and a count past the old file's end without --past-end:

@@ -224,11 +224,14 @@ TEST(ScriptedRuns, FilesInOtherDirectories) {
                            dir.path + "/new folder", "--name", "a b", "--count", "all"},
                           "");
           return std::to_string(beside.status) + " " + std::to_string(moved.status) + " " +
-                 moved.err;
+                 beside.err + moved.err;
         });
     chmod("old folder", 0755);
     if (result == "skipped") GTEST_SKIP() << "no user held to the modes";
-    EXPECT_EQ(result.substr(0, 4), "1 0 ") << result;
+    // Beside the old file, the new one could not be written: refused before anything is.
+    EXPECT_EQ(result.substr(0, result.find('\n') + 1),
+              "1 0 " + program.name +
+                  ": cannot write into the directory old folder (Permission denied)\n");
     const std::string target = "new folder/A B" + program.extension;
     EXPECT_EQ(file_bytes(target).size(), 3 * program.new_length) << result;
     EXPECT_EQ(temporaries("old folder"), std::vector<std::string>{});
