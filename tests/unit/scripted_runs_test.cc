@@ -86,6 +86,7 @@ TEST(ScriptedRuns, AnswersGivenAsOptionsAreTheAnswersTyped) {
     std::string input;  // what is left to type
     std::string typed;  // both answers typed
     std::string target_name;
+    int records = 5;  // of the old file; none: no old file, an error end whose screen stays
   } cases[] = {
       {{"--name", "NEWDATA", "--count", "3"}, "left alone\n", "NEWDATA\n3\n", "NEWDATA"},
       {{"--name=longername"}, "2\n", "longername\n2\n", "LONGERNA"},
@@ -103,6 +104,9 @@ TEST(ScriptedRuns, AnswersGivenAsOptionsAreTheAnswersTyped) {
        "\xCE\xB2"
        "ETA"},
       {{"--name", "ZERO", "--count", "0"}, "", "ZERO\n0\n", "ZERO"},
+      // Error 53 leaves the screen with both answers on it.
+      {{"--name", "MISSING", "--count", "3"}, "", "MISSING\n3\n", "MISSING", 0},
+      {{"--name", "PAST", "--count", "9", "--past-end"}, "", "PAST\n9\n", "PAST", 5},
   };
   for (const Converter& program : converters()) {
     for (const Case& c : cases) {
@@ -111,15 +115,18 @@ TEST(ScriptedRuns, AnswersGivenAsOptionsAreTheAnswersTyped) {
       std::string given, typed;
       {
         TempDir dir;
-        write_samples(dir.path, 5);
+        if (c.records > 0) write_samples(dir.path, c.records);
         given = outcome(run(program, c.options, c.input), target);
       }
       {
         TempDir dir;
-        write_samples(dir.path, 5);
+        if (c.records > 0) write_samples(dir.path, c.records);
         typed = outcome(run(program, {}, c.typed), target);
       }
       EXPECT_EQ(given, typed);
+      if (c.records == 0) {
+        EXPECT_NE(given.find("ENTER"), std::string::npos) << given;
+      }
     }
   }
 }
