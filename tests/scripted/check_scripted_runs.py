@@ -81,6 +81,14 @@ def check_every_end(program_dir, make_samples, work):
                report["new_file_bytes"] == 5 * length and report["error"] is None,
                "converted: %r" % report)
 
+        # A name with a quote, a backslash, a control and a byte that is not UTF-8.
+        odd = b'q"u\\o\tte\xff'
+        os.mkdir(bytes(folder) + b"/" + odd)
+        subprocess.run([program.encode(), b"--batch", b"--report", b"r.json", b"--target-dir", odd,
+                        b"--name", b"NEW", b"--count", b"1"], cwd=folder, capture_output=True)
+        report = report_of(folder / "r.json", "odd name")
+        expect(report["new_file"] == 'q"u\\o\tte\u00ff/NEW' + extension, "odd: %r" % report)
+
         ran, report = run("--name", "NEW", "--count", "0")
         expect(report["outcome"] == "nothing" and report["records_converted"] == 0 and
                report["first_record"] is None, "nothing: %r" % report)
