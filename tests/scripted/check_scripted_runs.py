@@ -81,6 +81,11 @@ def check_every_end(program_dir, make_samples, work):
                report["new_file_bytes"] == 5 * length and report["error"] is None,
                "converted: %r" % report)
 
+        # With both answers given, standard input is left for whoever reads it next.
+        left = subprocess.run(["sh", "-c", '"$0" --name LEFT --count 1 >/dev/null 2>&1; cat',
+                               program], cwd=folder, input=b"NOT\n1\n", capture_output=True)
+        expect(left.stdout == b"NOT\n1\n", "standard input was read: %r" % left.stdout)
+
         # A name with a quote, a backslash, a control and a byte that is not UTF-8.
         odd = b'q"u\\o\tte\xff'
         os.mkdir(bytes(folder) + b"/" + odd)
