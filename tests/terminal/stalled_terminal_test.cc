@@ -79,19 +79,25 @@ long file_size(const char* name) {
   return stat(name, &status) == 0 ? static_cast<long>(status.st_size) : -1;
 }
 
+using Clock = std::chrono::steady_clock;
+
 // Waits, reading nothing from the terminal, until the target holds every record; false
 // when the target stops growing. With `repaint`, the terminal changes size all the while
 // through the first half of the records: each change asks for a whole new screen. It
-// ends at its first size, well before the records are done.
-bool target_completes_unread(PtySession& session, bool repaint) {
-  using Clock = std::chrono::steady_clock;
+// ends at its first size, well before the records are done. `last_seen_short`, when
+// given, is set to the last moment the target was seen without all its records: the
+// last record was written after it, and so the end began after it.
+bool target_completes_unread(PtySession& session, bool repaint,
+                             Clock::time_point* last_seen_short = nullptr) {
   const auto deadline = Clock::now() + LOOP_LIMIT;
   auto last_growth = Clock::now();
   long last_size = -1;
   bool larger = false;
   while (Clock::now() < deadline) {
+    const auto looked = Clock::now();
     const long size = file_size("NEWDATA.PER");
     if (size >= TARGET_BYTES) return true;
+    if (last_seen_short != nullptr) *last_seen_short = looked;
     if (size != last_size) {
       last_size = size;
       last_growth = Clock::now();
@@ -240,15 +246,18 @@ INSTANTIATE_TEST_SUITE_P(Stalls, StalledTerminal, testing::ValuesIn(CASES),
 // A break or stop signal that comes while the program ends, waiting for a held terminal, is
 // honoured: a break ends the wait and gives its status, a stop stops the program; the
 // terminal gets its reset, or the last lines in place of the progress line, all the same.
-// Ended by a break, the end comes well within the limit of its wait.
+// Ended by a break, the end comes before its wait would have ended.
 TEST(StalledTerminalEnd, ABreakOrAStopWhileTheEndWaitsIsNotLost) {
   struct EndCase {
     bool drawn;
     int signal_number;
   };
   const EndCase cases[] = {{true, SIGINT}, {true, SIGTSTP}, {false, SIGINT}};
-  // The end's own limit for the terminal is two seconds.
-  constexpr auto WELL_WITHIN_THE_LIMIT = std::chrono::milliseconds(1000);
+  // The end's own limit for the held terminal: two seconds from the end's start, which
+  // comes after the last record is written. A wait that the break did not end lasts at
+  // least that long after the target was last seen short; a busy machine's slowness in
+  // answering the break is measured against that, not against a guess.
+  constexpr auto END_WAIT = std::chrono::milliseconds(2000);
   for (const EndCase& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << (c.drawn ? "drawn, " : "progress line, ") << c.signal_number);
@@ -260,9 +269,10 @@ TEST(StalledTerminalEnd, ABreakOrAStopWhileTheEndWaitsIsNotLost) {
       ASSERT_TRUE(progress_shown(*session)) << pty_screen_text(*session);
     }
     pty_send(*session, CTRL_S);
-    ASSERT_TRUE(target_completes_unread(*session, false));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto sent = std::chrono::steady_clock::now();
+    Clock::time_point last_seen_short{};
+    ASSERT_TRUE(target_completes_unread(*session, false, &last_seen_short));
+    // Most likely into the end's wait; a break while the files close is honoured the same.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     pty_signal(*session, c.signal_number);
     if (c.signal_number == SIGTSTP) {
       ASSERT_TRUE(pty_wait_stopped(*session, EXIT_TIMEOUT_MS));
@@ -270,7 +280,7 @@ TEST(StalledTerminalEnd, ABreakOrAStopWhileTheEndWaitsIsNotLost) {
       EXPECT_EQ(pty_wait_exit(*session, EXIT_TIMEOUT_MS), 0);
     } else {
       EXPECT_EQ(pty_wait_exit_unread(*session, EXIT_TIMEOUT_MS), 130);
-      EXPECT_LT(std::chrono::steady_clock::now() - sent, WELL_WITHIN_THE_LIMIT);
+      EXPECT_LT(Clock::now() - last_seen_short, END_WAIT);
       pty_wait_exit(*session);  // what reached the terminal, read now
     }
     EXPECT_EQ(file_size("NEWDATA.PER"), TARGET_BYTES);
