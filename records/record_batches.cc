@@ -191,6 +191,8 @@ void flush_or_report() {
 
 void allow_record_batches(bool allowed) { batches.allowed = allowed; }
 
+std::size_t records_in_a_batch(int record_length) { return records_in(BATCH_BYTES, record_length); }
+
 void begin_record_batches(int source, int target) {
   give_up_batches();
   if (!batches.allowed) return;
@@ -204,12 +206,13 @@ void begin_record_batches(int source, int target) {
   }
   if (new_file.length_is_kept) {
     WriteBatch& batch = batches.batch;
-    batch.capacity = records_in(BATCH_BYTES, new_file.record_length);
+    batch.capacity = records_in_a_batch(new_file.record_length);
     batch.bytes = std::make_unique_for_overwrite<char[]>(batch.capacity * length_of(new_file));
     batch.covered.reset();
     new_file.batched = true;
     batches.target = &new_file;
-    batches.log.bytes = std::make_unique_for_overwrite<char[]>((batch.capacity + 1) * length_of(old_file));
+    batches.log.bytes =
+        std::make_unique_for_overwrite<char[]>((batch.capacity + 1) * length_of(old_file));
     batches.log.held.reserve(batch.capacity + 1);
   }
   if (window.capacity != 0 || batches.target != nullptr) {
@@ -276,7 +279,8 @@ std::int32_t flush_record_batch() {
   if (batch.position < batch.size_before) {
     covered = static_cast<std::size_t>(
         std::min<std::uint64_t>(bytes, batch.size_before - batch.position));
-    if (!batch.covered) batch.covered = std::make_unique_for_overwrite<char[]>(batch.capacity * length);
+    if (!batch.covered)
+      batch.covered = std::make_unique_for_overwrite<char[]>(batch.capacity * length);
     FileOutcome read = read_file_at(file.handle, batch.covered.get(), covered, batch.position);
     covered_whole = !read.status.failed() && read.bytes == covered;
   }

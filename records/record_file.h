@@ -90,6 +90,8 @@ inline void assign_field_fixed(MappedField& field, TextView value) {
 // too, so that the loop can take the batch's turns again after a failed flush. Whatever
 // ends the loop flushes first.
 void begin_record_batches(int source, int target);
+// How many records of `record_length` bytes a batch of the new file holds.
+std::size_t records_in_a_batch(int record_length);
 // Whether records are held, whether the next write starts a batch (never with one call
 // a record), and whether the batch can take no more: the loop flushes.
 bool record_batch_held();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "converters/converter_list.h"
+#include "records/record_file.h"
 #include "screen/title_screen.h"
 #include "values/plain_text.h"
 
@@ -246,6 +247,8 @@ Values converter_values(const ConverterDescription& program) {
       {"new_length", std::to_string(program.new_record.length)},
       {"two_records", std::to_string(2 * program.new_record.length)},
       {"bytes_of_250", with_thousands(250 * program.new_record.length)},
+      {"batch_records",
+       with_thousands(static_cast<int>(records_in_a_batch(program.new_record.length)))},
       {"title", title},
       {"title_first", std::to_string(title_first)},
       {"title_last", std::to_string(title_first + static_cast<int>(title.size()) - 1)},
