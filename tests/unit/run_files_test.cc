@@ -20,26 +20,25 @@
 #include <thread>
 #include <vector>
 
+#include "converters/converter_list.h"
 #include "errors/failures.h"
 #include "frame/conversion_run.h"
-#include "marriage/marriage_description.h"
-#include "person/person_description.h"
 #include "platform/file_fault_seam.h"
 #include "program_run_fixture.h"
-#include "support/converter_rows.h"
 #include "support/in_child.h"
 #include "support/process_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// A row of the table of converters: what the test runs of it, and its description,
-// which gives everything else.
+// A converter of the list: its description, which gives everything the tests need, and
+// its built program.
 struct Program {
-  const ConverterDescription& (*description)();
-  const char* path;  // of the built program
-  void (*run)();
+  const ConverterDescription* listed;
+  std::string path;  // of the built program, beside the others
 
+  const ConverterDescription& description() const { return *listed; }
+  void run() const { run_conversion(*listed); }
   const char* name() const { return description().name; }
   // The old file as the program names it; it opens it in capitals.
   std::string source() const { return std::string(description().old_file); }
@@ -48,17 +47,17 @@ struct Program {
   std::string extension() const { return std::string(description().extension); }
 };
 
-const Program PROGRAMS[] = {
-    {person_description, PERSON_CONVERT_PATH, [] { run_conversion(person_description()); }},
-    {marriage_description, MARRIAGE_CONVERT_PATH, [] { run_conversion(marriage_description()); }},
-};
+std::vector<Program> listed_programs() {
+  std::vector<Program> programs;
+  for (const ConverterDescription* program : listed_converters()) {
+    programs.push_back({program, std::string(CONVERTERS_DIR) + "/" + program->name});
+  }
+  return programs;
+}
+
+const std::vector<Program> PROGRAMS = listed_programs();
 
 }  // namespace
-
-// Every listed converter is in the table, so that none skips the tests of its files.
-TEST(RunFiles, EveryListedConverterHasARow) {
-  EXPECT_EQ(converters_without_a_row(PROGRAMS), std::vector<std::string>{});
-}
 
 namespace {
 
@@ -71,7 +70,7 @@ struct Ending {
 Ending run_program(const Program& program, std::initializer_list<std::string_view> typed) {
   ScriptedConsole console;
   console.keys = typed_lines(typed);
-  int status = run_scripted(console, program.run);
+  int status = run_scripted(console, [&program] { program.run(); });
   return {status, error_line(console.final_screen), console.explained};
 }
 
@@ -394,7 +393,7 @@ TEST(RunFiles, ATargetThatAnotherRunIsWritingIsRefused) {
     TempDir dir;
     write_file_bytes(program.source(), "");
     std::string target = std::string("SAME") + program.extension();
-    BackgroundRun background{start_in_background(program.path, "SAME\n1000000\n")};
+    BackgroundRun background{start_in_background(program.path.c_str(), "SAME\n1000000\n")};
     const pid_t first = background.pid;
     ASSERT_GT(first, 0);
     ASSERT_TRUE(has_bytes_within(target, std::chrono::seconds(30)));
@@ -459,7 +458,7 @@ TEST(RunFiles, AFileThatAnotherRunIsReadingOrWritingIsNotWritten) {
       TempDir dir;
       write_file_bytes(spelt("SOURCE", program), "");
       std::string target = std::string("SAME") + program.extension();
-      BackgroundRun background{start_in_background(program.path, "SAME\n1000000\n")};
+      BackgroundRun background{start_in_background(program.path.c_str(), "SAME\n1000000\n")};
       ASSERT_GT(background.pid, 0);
       ASSERT_TRUE(has_bytes_within(target, std::chrono::seconds(30)));
       ASSERT_EQ(stop_background(background.pid), "");

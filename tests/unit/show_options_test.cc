@@ -137,8 +137,8 @@ TEST(ShowOptions, MalformedCallsAreRefusedWithOneLine) {
       {{"--dates", "julian", "PERSFILE"},
        "unknown date form 'julian'; the date forms are stored and iso"},
       {{"-"},
-       "standard input ('-') has no name to tell its layout; give --layout person-old, "
-       "person-new, marriage-old or marriage-new"},
+       "standard input ('-') has no name to tell its layout; give --layout " +
+           listed_layouts_in_words()},
       {{"--summary", "--format", "sql", "PERSFILE"},
        "--summary is shown as blocks, csv or jsonl, not as sql"},
       {{"--table", "t", "PERSFILE"}, "--table names the table of --format sql"},
