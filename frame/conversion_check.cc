@@ -10,6 +10,7 @@
 #include "values/cp437_glyphs.h"
 #include "values/plain_text.h"
 #include "values/text_ops.h"
+#include "values/typed_keys.h"
 #include "values/value_text.h"
 
 namespace {
@@ -85,15 +86,15 @@ std::int64_t open_files_for_check(const ConverterDescription& program) {
   findings().count = static_cast<std::int64_t>(options.count.records);
   findings().longer_allowed = options.allow_longer;
   // The name as the run makes it of the answer: its first 8 characters and the extension.
-  Text typed(typed_codes_of_utf8(options.name.value_or("")).value_or(""));
-  Text target = concat_text(left_text(typed, TARGET_NAME_KEPT), program.extension);
+  TypedUtf8 typed = typed_line_of_utf8(options.name.value_or("")).value_or(TypedUtf8{});
+  Text target = concat_text(left_text(Text(typed.codes), TARGET_NAME_KEPT), program.extension);
   statement_boundary(150);
   open_record_file(program.old_file, "R", CHECKED_OLD_FILE, program.old_record.length,
                    FileAccess::READ_ONLY);
   note_source_name(record_file_name(CHECKED_OLD_FILE));
   statement_boundary(160);
   open_record_file(target, "R", CHECKED_NEW_FILE, program.new_record.length, FileAccess::READ_ONLY,
-                   options.target_directory);
+                   options.target_directory, first_keys(typed.keys, TARGET_NAME_KEPT));
   begin_conversion(static_cast<double>(findings().count), record_file_name(CHECKED_NEW_FILE),
                    program.new_record.length);
   const auto length = static_cast<std::int64_t>(program.new_record.length);

@@ -10,7 +10,6 @@
 #include "screen/line_input.h"
 #include "screen/screen.h"
 #include "screen/title_screen.h"
-#include "values/cp437_glyphs.h"
 #include "values/text_ops.h"
 
 namespace {
@@ -29,17 +28,8 @@ constexpr std::string_view BLANKS = " \t\n";
 TypedLine answer_or_read(const ConverterQuestion& question,
                          const std::optional<std::string>& given) {
   if (!given) return read_typed_line(question.prompt, PROMPT_FLAGS);
-  std::u32string characters;
-  std::string codes = typed_codes_of_utf8(*given, &characters).value_or("");
-  TypedLine line{answer_prompted_line(question.prompt, PROMPT_FLAGS, codes), {}};
-  // As the keys note it: a character that its code does not tell (beta, the code of sharp s).
-  for (std::size_t i = 0; i < codes.size() && i < characters.size(); ++i) {
-    if (characters[i] != typed_code_character(static_cast<std::uint8_t>(codes[i]))) {
-      line.keys.typed.resize(i + 1, 0);
-      line.keys.typed[i] = characters[i];
-    }
-  }
-  return line;
+  TypedUtf8 typed = typed_line_of_utf8(*given).value_or(TypedUtf8{});
+  return {answer_prompted_line(question.prompt, PROMPT_FLAGS, typed.codes), std::move(typed.keys)};
 }
 
 // The count as an option gives it to the dialog: as given, but "all" as the number of

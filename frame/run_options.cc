@@ -3,11 +3,13 @@
 // them. Each refusal is one line that names the option as it was written.
 #include "frame/run_options.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "values/cp437_glyphs.h"
+#include "screen/screen.h"
+#include "values/typed_keys.h"
 
 namespace {
 
@@ -84,14 +86,23 @@ struct GivenOptions {
   bool has(OptionId id) const { return !written[static_cast<std::size_t>(id)].empty(); }
 };
 
+// A name the keys could type: UTF-8 of characters of code page 437 none of whose codes
+// the screen acts on (the glyph of a line end typed is a key that cannot be read).
+bool typable_name(std::string_view value) {
+  std::optional<TypedUtf8> typed = typed_line_of_utf8(value);
+  return typed && value.size() <= LONGEST_NAME && std::ranges::none_of(typed->codes, [](char code) {
+           return acts_on_screen(static_cast<std::uint8_t>(code));
+         });
+}
+
 std::optional<std::string> store_value(const FoundOption& found, RunOptions& options) {
   const std::string& value = *found.value;
   switch (found.spec->id) {
     case OptionId::NAME:
-      if (!typed_codes_of_utf8(value) || value.size() > LONGEST_NAME) {
+      if (!typable_name(value)) {
         return "option " + quoted(found.written) + ": '" + value +
                "' cannot be typed (at most 255 characters of code page 437 in UTF-8, no "
-               "control characters)";
+               "control characters, no glyph of a code the screen acts on)";
       }
       options.name = value;
       break;

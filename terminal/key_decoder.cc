@@ -32,36 +32,9 @@ void push(KeyDecoder& decoder, std::uint8_t character, std::uint8_t key_code = K
 bool is_parameter_or_intermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
 bool is_final(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 
-int utf8_length(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// A value that its bytes do not stand for in UTF-8: one written in more bytes than it
-// needs, a surrogate, or one past the last character.
-bool utf8_refuses(char32_t value, std::size_t length) {
-  constexpr char32_t SMALLEST[5] = {0, 0, 0x80, 0x800, 0x10000};
-  return value < SMALLEST[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF;
-}
-
-char32_t utf8_value(const std::string& bytes) {
-  auto lead = static_cast<std::uint8_t>(bytes[0]);
-  char32_t value = lead & (bytes.size() == 2 ? 0x1F : bytes.size() == 3 ? 0x0F : 0x07);
-  for (std::size_t i = 1; i < bytes.size(); ++i) {
-    value = (value << 6) | (static_cast<std::uint8_t>(bytes[i]) & 0x3F);
-  }
-  return value;
-}
-
-// A whole character of `length` bytes: its code page 437 code, or a key without a
-// character that says why it has none; with the character itself, as it was typed.
-void push_character(KeyDecoder& decoder, char32_t value, std::size_t length) {
-  if (utf8_refuses(value, length)) {
-    push(decoder, 0, KEY_CODE_NOT_UTF8);
-    return;
-  }
+// A whole character: its code page 437 code, or a key without a character that says why
+// it has none; with the character itself, as it was typed.
+void push_character(KeyDecoder& decoder, char32_t value) {
   std::uint8_t code = cp437_code_for(value);
   push(decoder, code, code == 0 ? KEY_CODE_NOT_IN_CODE_PAGE : KEY_CODE_NONE, value);
 }
@@ -77,7 +50,7 @@ void decode_plain(KeyDecoder& decoder, std::uint8_t b, bool was_cr) {
     push(decoder, BACKSPACE);
   } else if (b < 0x80) {
     push(decoder, b);
-  } else if (utf8_length(b) != 0) {
+  } else if (utf8_lead_length(b) != 0) {
     decoder.pending.assign(1, static_cast<char>(b));
   } else {
     push(decoder, 0, KEY_CODE_NOT_UTF8);  // a byte that starts no character
@@ -141,11 +114,14 @@ bool decode_utf8(KeyDecoder& decoder, std::uint8_t b) {
     return false;
   }
   bytes += static_cast<char>(b);
-  if (static_cast<int>(bytes.size()) == utf8_length(static_cast<std::uint8_t>(bytes[0]))) {
-    char32_t value = utf8_value(bytes);
-    bool byte_order_mark =
-        decoder.piped && value == BYTE_ORDER_MARK && decoder.start_bytes == BYTE_ORDER_MARK_LENGTH;
-    if (!byte_order_mark) push_character(decoder, value, bytes.size());
+  if (bytes.size() == utf8_lead_length(static_cast<std::uint8_t>(bytes[0]))) {
+    char32_t value = 0;
+    if (utf8_character_at(bytes, value) == 0) {
+      push(decoder, 0, KEY_CODE_NOT_UTF8);  // overlong, a surrogate, past the last character
+    } else if (!decoder.piped || value != BYTE_ORDER_MARK ||
+               decoder.start_bytes != BYTE_ORDER_MARK_LENGTH) {
+      push_character(decoder, value);  // anything but the byte order mark that starts a pipe
+    }
     bytes.clear();
   }
   return true;

@@ -92,11 +92,19 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+std::size_t utf8_lead_length(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 std::size_t utf8_character_at(std::string_view bytes, char32_t& value) {
   constexpr char32_t SMALLEST[5] = {0, 0, 0x80, 0x800, 0x10000};
   auto lead = static_cast<std::uint8_t>(bytes[0]);
-  std::size_t length = lead < 0x80 ? 1 : lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (length == 0 || length > bytes.size() || lead > 0xF4) return 0;
+  std::size_t length = utf8_lead_length(lead);
+  if (length == 0 || length > bytes.size()) return 0;
   value = length == 1 ? lead : lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
     auto next = static_cast<std::uint8_t>(bytes[i]);
@@ -110,39 +118,4 @@ std::size_t utf8_character_at(std::string_view bytes, char32_t& value) {
 
 char32_t typed_code_character(std::uint8_t code) {
   return code < 0x80 ? static_cast<char32_t>(code) : cp437_character(code);
-}
-
-std::optional<std::string> typed_codes_of_utf8(std::string_view text, std::u32string* characters) {
-  std::string codes;
-  for (std::size_t i = 0; i < text.size();) {
-    auto lead = static_cast<std::uint8_t>(text[i]);
-    int more = -1;  // the bytes that follow the lead byte
-    if (lead < 0x80) {
-      more = 0;
-    } else if (lead >= 0xC2 && lead < 0xE0) {
-      more = 1;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-      more = 2;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-      more = 3;
-    }
-    if (more < 0 || i + static_cast<std::size_t>(more) >= text.size()) return std::nullopt;
-    char32_t character = more == 0 ? lead : lead & (0x3F >> more);
-    for (int k = 1; k <= more; ++k) {
-      auto next = static_cast<std::uint8_t>(text[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      character = (character << 6) | (next & 0x3F);
-    }
-    i += static_cast<std::size_t>(more) + 1;
-    // Overlong forms and surrogates are not UTF-8.
-    if ((more == 2 && (character < 0x800 || (character >= 0xD800 && character < 0xE000))) ||
-        (more == 3 && (character < 0x10000 || character > 0x10FFFF))) {
-      return std::nullopt;
-    }
-    std::uint8_t code = cp437_code_for(character);
-    if (code < 32 || code == 127) return std::nullopt;
-    codes += static_cast<char>(code);
-    if (characters != nullptr) characters->push_back(character);
-  }
-  return codes;
 }

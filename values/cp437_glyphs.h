@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +17,10 @@ char cp437_ascii_glyph(std::uint8_t code);
 std::uint8_t cp437_code_for(char32_t character);
 
 void append_utf8(std::string& out, char32_t character);
+// The length of the UTF-8 character that `lead` starts, 0 for a byte that starts none
+// (a continuation byte, a lead that only starts a value written in more bytes than it
+// needs or one past the last character).
+std::size_t utf8_lead_length(std::uint8_t lead);
 // The length of the whole UTF-8 character at the start of `bytes` (non-empty) and its
 // value; 0 when the bytes there are no character (a lone or cut-short byte, a value written
 // in more bytes than it needs, a surrogate, one past the last character).
@@ -26,9 +29,3 @@ std::size_t utf8_character_at(std::string_view bytes, char32_t& value);
 // below 128 the byte it is (a control code too, as a key sends it), from 128 on the
 // character of code page 437.
 char32_t typed_code_character(std::uint8_t code);
-// The way back: the codes a line in UTF-8 is typed as, the printable characters of code
-// page 437 only (no control codes). Nothing when it holds a byte that is not UTF-8 or a
-// character without a printable code.
-// `characters`, when given, gets the characters of the line, one for each code.
-std::optional<std::string> typed_codes_of_utf8(std::string_view text,
-                                               std::u32string* characters = nullptr);

@@ -25,3 +25,21 @@ std::string typed_text_in_utf8(std::string_view line, const TypedKeys& keys, std
   for (std::size_t i = from; i < end; ++i) append_utf8(out, typed_character(line, keys, i));
   return out;
 }
+
+std::optional<TypedUtf8> typed_line_of_utf8(std::string_view text) {
+  TypedUtf8 line;
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t character = 0;
+    const std::size_t length = utf8_character_at(text.substr(i), character);
+    if (length == 0) return std::nullopt;
+    i += length;
+    const std::uint8_t code = cp437_code_for(character);
+    if (code == 0) return std::nullopt;
+    if (character != typed_code_character(code)) {
+      line.keys.typed.resize(line.codes.size() + 1, 0);
+      line.keys.typed.back() = character;
+    }
+    line.codes += static_cast<char>(code);
+  }
+  return line;
+}

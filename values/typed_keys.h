@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,3 +40,14 @@ char32_t typed_character(std::string_view line, const TypedKeys& keys, std::size
 // `count` codes of the typed line `line` from `from`, in UTF-8 as they were typed.
 std::string typed_text_in_utf8(std::string_view line, const TypedKeys& keys, std::size_t from = 0,
                                std::size_t count = std::string_view::npos);
+
+// A line given in UTF-8, such as an option's answer, as the keys that type it give it:
+// its codes of code page 437 and the characters typed that they do not tell (beta, the
+// glyph of a control code), so that it reaches the disk as the same line typed would.
+struct TypedUtf8 {
+  std::string codes;
+  TypedKeys keys;
+};
+// Nothing when the line holds a byte that is not UTF-8 or a character that code page 437
+// does not have (a control character among them).
+std::optional<TypedUtf8> typed_line_of_utf8(std::string_view text);

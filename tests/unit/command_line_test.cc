@@ -155,7 +155,8 @@ TEST(CommandLine, OptionsForScriptsAreRefusedWithOneLineNamingTheOption) {
       {{"--names", "X"}, "unknown argument '--names' (try --help)"},
       {{"--name", "A\tB"},
        "option '--name': 'A\\x09B' cannot be typed (at most 255 "
-       "characters of code page 437 in UTF-8, no control characters)"},
+       "characters of code page 437 in UTF-8, no control characters, no glyph of a code the "
+       "screen acts on)"},
       {{"--name", "N", "--count", "3", "--verify", "--replace"},
        "option '--replace' cannot go with '--verify': a check writes nothing"},
       {{"--batch", "--name", "N"}, "option '--batch' needs '--name' and '--count'"},

@@ -103,6 +103,11 @@ TEST(ScriptedRuns, AnswersGivenAsOptionsAreTheAnswersTyped) {
        "ETA\n1\n",
        "\xCE\xB2"
        "ETA"},
+      // Beta (typed with the code of sharp s), the glyph of a control code, the house.
+      {{"--name", "\xCE\xB2\xE2\x98\xBA\xE2\x8C\x82", "--count", "1"},
+       "",
+       "\xCE\xB2\xE2\x98\xBA\xE2\x8C\x82\n1\n",
+       "\xCE\xB2\xE2\x98\xBA\xE2\x8C\x82"},
       {{"--name", "ZERO", "--count", "0"}, "", "ZERO\n0\n", "ZERO"},
       // Error 53 leaves the screen with both answers on it.
       {{"--name", "MISSING", "--count", "3"}, "", "MISSING\n3\n", "MISSING", 0},
@@ -117,6 +122,13 @@ TEST(ScriptedRuns, AnswersGivenAsOptionsAreTheAnswersTyped) {
         TempDir dir;
         if (c.records > 0) write_samples(dir.path, c.records);
         given = outcome(run(program, c.options, c.input), target);
+        // Given both answers again, --verify finds the file that the run made.
+        if (c.options.size() == 4 && file_exists(target)) {
+          std::vector<std::string> verify = c.options;
+          verify.push_back("--verify");
+          ProcessRun verified = run(program, verify);
+          EXPECT_EQ(verified.status, 0) << verified.err;
+        }
       }
       {
         TempDir dir;
