@@ -219,6 +219,7 @@ int run_program(ConsoleDevice& device, const std::function<void()>& run,
   ignore_file_size_signal();
   start_statements();
   reset_run_progress();
+  forget_run_file_names();
 
   RunEnding ending;
   run_to_its_end(run, ending);

@@ -9,6 +9,7 @@
 #include "errors/error_numbers.h"
 #include "frame/run_options.h"
 #include "platform/paths.h"
+#include "records/record_file.h"
 #include "run/run_lines.h"
 #include "run/run_progress.h"
 
@@ -179,6 +180,9 @@ std::string write_run_report(const ConverterDescription& program, const Reported
     int error = write_standard_output(json);
     return error == 0 ? "" : cannot_write("to standard output", error);
   }
+  // Renamed over the old file or the target, the report would take the records' place.
+  std::string same = run_file_named_by(*file);
+  if (!same.empty()) return "cannot write the report " + *file + ": it is the same file as " + same;
   int error = replace_file_with(*file, json);
   return error == 0 ? "" : cannot_write(*file, error);
 }

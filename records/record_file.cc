@@ -51,7 +51,8 @@ constexpr char LOCK_HELD[] = "a lock is held on it";
 
 struct FileTable {
   std::vector<std::unique_ptr<RecordFile>> files;
-  RecordFile* mapping = nullptr;  // the file of the last begin_field_map
+  RecordFile* mapping = nullptr;              // the file of the last begin_field_map
+  std::vector<std::string> names_of_the_run;  // every file the run set out to open
 };
 
 void report_file_failure(FileOperation operation, std::string_view name, const FileStatus& status) {
@@ -260,6 +261,7 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
   file->record_buffer = std::make_unique<char[]>(static_cast<std::size_t>(record_length));
   file->covered_bytes = std::make_unique<char[]>(static_cast<std::size_t>(record_length));
   file->name = match_name_case(path);
+  file_table.names_of_the_run.push_back(file->name);
   // Known before the open as well as after it: an open to write the old file through a
   // link would be refused for want of permission when the old file is read-only, and the
   // run is refused for the file it names.
@@ -454,3 +456,15 @@ void close_record_file(int file_number) {
 void close_all_record_files() {
   while (!file_table.files.empty()) close_file_entry(file_table.files.begin(), false);
 }
+
+std::string run_file_named_by(const std::string& path) {
+  FileIdentity named;
+  if (!identify_path(path, named)) return "";
+  for (const std::string& name : file_table.names_of_the_run) {
+    FileIdentity identity;
+    if (identify_path(name, identity) && identity == named) return name;
+  }
+  return "";
+}
+
+void forget_run_file_names() { file_table.names_of_the_run.clear(); }

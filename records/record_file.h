@@ -134,3 +134,10 @@ std::string read_record_bytes(int file_number, std::int32_t record_number);
 void write_through_temporary(int file_number);
 void close_record_file(int file_number);
 void close_all_record_files();
+
+// The name of a file that this run opened or meant to open (the old file, the target)
+// which `path` names now, by whatever name or link; empty when none. So that nothing
+// written after the run's records (its report) takes the place of one of them.
+std::string run_file_named_by(const std::string& path);
+// A new run: no file opened yet.
+void forget_run_file_names();

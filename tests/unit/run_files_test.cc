@@ -296,6 +296,69 @@ TEST(RunFiles, AStandardStreamIntoOneOfTheFilesIsRefusedAtItsOpen) {
   }
 }
 
+// A report renamed over one of the two files would take the records' place (the old
+// file's, or the target's that the line on standard error has just counted): it is not
+// written, the run fails with a line that names the file, and both files keep what the
+// run left in them, also after a run that was refused at the target's open.
+TEST(RunFiles, AReportIntoOneOfTheFilesIsNotWritten) {
+  struct Case {
+    const char* report;       // OLD and NEW stand for the two files, LINK for a hard link
+    const char* redirection;  // to the target
+    const char* same;         // the file the report would have replaced
+    bool converts;
+    bool target_there;  // before the run
+  };
+  const Case cases[] = {
+      {"NEW", "", "NEW", true, true},
+      {"NEW", "", "NEW", true, false},  // the run creates the target
+      {"OLD", "", "OLD", true, true},
+      {"LINK", "", "NEW", true, true},       // a hard link to the target
+      {"NEW", ">>NEW", "NEW", false, true},  // refused at the target's open
+  };
+  for (const Program& program : PROGRAMS) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(program.name()) + " " + c.report + " " + c.redirection +
+                   (c.target_there ? "" : ", no target before"));
+      TempDir dir;
+      const std::string old_file = program.source();
+      const std::string target = "NEWDATA" + program.extension();
+      auto named = [&](std::string text) {
+        for (auto [from, to] : {std::pair{"OLD", old_file}, {"NEW", target}}) {
+          for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos;) {
+            text.replace(at, 3, to);
+            at += to.size();
+          }
+        }
+        return text;
+      };
+      const std::string old_bytes(3 * program.old_length(), 'x');
+      write_file_bytes(old_file, old_bytes);
+      if (c.target_there) write_file_bytes(target, std::string(program.new_length(), 'y'));
+      if (c.report == std::string_view("LINK")) {
+        ASSERT_EQ(link(target.c_str(), "LINK"), 0);
+      }
+      ProcessRun run =
+          run_process({"/bin/sh", "-c",
+                       "printf 'NEWDATA\\n3\\n' | \"$0\" --report " + named(c.report) + " " +
+                           (*c.redirection != '\0' ? named(c.redirection) : ">/dev/null"),
+                       program.path},
+                      "");
+      EXPECT_EQ(file_bytes(old_file), old_bytes);
+      const std::string target_bytes = file_bytes(target);
+      if (c.converts) {
+        EXPECT_EQ(target_bytes.size(), static_cast<std::size_t>(3 * program.new_length()));
+        EXPECT_EQ(target_bytes.find('{'), std::string::npos);
+      } else {
+        EXPECT_EQ(target_bytes, std::string(program.new_length(), 'y'));
+      }
+      EXPECT_EQ(run.status, 1);
+      const std::string line = std::string(program.name()) + ": cannot write the report " +
+                               named(c.report) + ": it is the same file as " + named(c.same) + "\n";
+      EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+    }
+  }
+}
+
 // The built program started in the background, its keys from `input`, its screen
 // dropped and its lines kept in background-lines.txt. It runs in a process group of its
 // own, the child of this test in another group: a stopped process whose group is left
