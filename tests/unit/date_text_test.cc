@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "errors/statement_counter.h"
 #include "support/thrown.h"
 #include "values/number_text.h"
 #include "values/value_encodings.h"
@@ -148,6 +149,28 @@ TEST(DateText, PlainDigitsGiveWhatParseNumberGives) {
     double day = to_int32(parse_number(text.substr(0, 2)));
     std::int32_t expected = to_int32(parse_number(text.substr(7)) * 10000.0 + month * 100.0 + day);
     ASSERT_EQ(convert_date_number(text, list, 0), expected) << '"' << text << '"';
+  }
+}
+
+// Every byte 0-255 in each place of the day and the year of a date gives what reading
+// the day and year texts as numbers gives: the quick way for plain digits must tell a
+// digit from the bytes beside the digits (':' after '9', '/' before '0').
+TEST(DateText, EveryByteInADigitPlaceReadsAsTheTextReads) {
+  ConstantList list{MARRIAGE_ITEMS};
+  for (int at : {0, 1, 7, 8, 9, 10}) {
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string text = "05-jan-1990";
+      text[static_cast<std::size_t>(at)] = static_cast<char>(byte);
+      clear_pending_numeric_error();
+      double day = to_int32(parse_number(text.substr(0, 2)));
+      std::int32_t expected = to_int32(parse_number(text.substr(7)) * 10000.0 + 100.0 + day);
+      int expected_error = pending_numeric_error();  // 6 for a year such as 1e90
+      clear_pending_numeric_error();
+      std::int32_t converted = convert_date_number(text, list, 0);
+      ASSERT_EQ(pending_numeric_error(), expected_error) << '"' << text << '"';
+      clear_pending_numeric_error();
+      ASSERT_EQ(converted, expected) << "byte " << byte << " at " << at << ": \"" << text << '"';
+    }
   }
 }
 

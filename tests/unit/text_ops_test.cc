@@ -146,12 +146,17 @@ TEST(TextOps, ReadingPastTheLastConstantIsError4) {
 // find_short_constant reads the list as a loop of next_constant and comparisons would:
 // the same place, the same read position after it and error 4 where that loop runs out,
 // over lists with repeated, empty and longer items and starts on either side of them.
+// The texts are of few letters, so that items equal to them or to their starts are
+// frequent, with zero bytes among them and any byte 0-255 in a third of the places: a
+// key that took a shorter text for one with zero bytes after it would show.
 TEST(TextOps, FindShortConstantIsTheLoopOfReadsAndComparisons) {
   std::mt19937 random(5);
-  const std::string letters = "ab\xe9";
+  const std::string letters("a\0\xe9", 3);
   auto random_text = [&](std::size_t most) {
     std::string text(random() % (most + 1), ' ');
-    for (char& c : text) c = letters[random() % letters.size()];
+    for (char& c : text) {
+      c = random() % 3 == 0 ? static_cast<char>(random() % 256) : letters[random() % 3];
+    }
     return text;
   };
   for (int round = 0; round < 3000; ++round) {
