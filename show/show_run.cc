@@ -99,23 +99,30 @@ Refusal layouts_of_files(const ShowOptions& options, std::vector<ShownFile>& fil
   return {};
 }
 
+// A line on standard error after what is shown so far: with both streams in one place
+// (2>&1), what is said of a file follows its records and comes before the next file's.
+void say_in_order(OutputStream& out, const std::string& line) {
+  flush_output(out);
+  say(line);
+}
+
 // What kept a file's output from being whole, on standard error; false when it failed.
-bool report_source(const ShowOptions& options, const std::string& file,
-                   const RecordSource& source) {
+bool report_source(const ShowOptions& options, const std::string& file, const RecordSource& source,
+                   OutputStream& out) {
   std::string name = shown_name(file);
   if (source.error != 0) {
-    say(name + ": " + std::strerror(source.error));
+    say_in_order(out, name + ": " + std::strerror(source.error));
     return false;
   }
   if (options.summary) return true;
   if (source.partial_bytes != 0) {
-    say(name + " ends in " + how_many(source.partial_bytes, "byte") +
-        " of a partial record (records are " + how_many(source.record_length, "byte") +
-        "); left out");
+    say_in_order(out, name + " ends in " + how_many(source.partial_bytes, "byte") +
+                          " of a partial record (records are " +
+                          how_many(source.record_length, "byte") + "); left out");
   }
   if (options.from > 1 && source.at_end && source.records < options.from && options.count != 0u) {
-    say(name + " has " + how_many(source.records, "record") + "; none from record " +
-        decimal(options.from) + " on");
+    say_in_order(out, name + " has " + how_many(source.records, "record") + "; none from record " +
+                          decimal(options.from) + " on");
   }
   return true;
 }
@@ -253,14 +260,14 @@ int show_files(const ShowOptions& options, const std::vector<ShownFile>& files) 
       RecordSource missing = open_record_source(file.name, 1);
       close_record_source(missing);
       int error = missing.error != 0 ? missing.error : ENOENT;
-      say(shown_name(file.name) + ": " + std::strerror(error));
+      say_in_order(out, shown_name(file.name) + ": " + std::strerror(error));
       all_read = false;
       continue;
     }
     auto record_length = static_cast<std::size_t>(file.layout->record->length);
     RecordSource source = open_record_source(file.name, record_length);
     if (source.handle < 0) {
-      all_read = report_source(options, file.name, source) && all_read;
+      all_read = report_source(options, file.name, source, out) && all_read;
       continue;
     }
     if (options.summary) {
@@ -283,7 +290,7 @@ int show_files(const ShowOptions& options, const std::vector<ShownFile>& files) 
     close_record_source(source);
     // After a failed write the file was not read to its end: nothing more to say of it.
     if (out.error != 0) break;
-    all_read = report_source(options, file.name, source) && all_read;
+    all_read = report_source(options, file.name, source, out) && all_read;
   }
   if (options.summary && options.with_file && out.error == 0) {
     std::string text;

@@ -477,6 +477,24 @@ TEST(ShowRecords, ManyFilesCarryTheirNames) {
   }
 }
 
+// Standard output and standard error into one file: what is said of a file follows its
+// records and comes before those of the next file, a partial record read from a pipe too.
+TEST(ShowRecords, WhatIsSaidOfAFileFollowsItsRecords) {
+  TempDir dir;
+  write_file_bytes("A.PER", new_person_record() + "tail");
+  write_file_bytes("B.PER", new_person_record());
+  std::string person = std::string(NEW_PERSON_JSON).substr(1);
+  std::string command = std::string("'") + SHOW_RECORDS_PATH +
+                        "' -f jsonl -l person-new A.PER missing.PER - B.PER <A.PER >both.txt 2>&1";
+  ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+  const std::string partial =
+      " ends in 4 bytes of a partial record (records are 150 bytes); left out\n";
+  EXPECT_EQ(file_bytes("both.txt"),
+            "{\"file\":\"A.PER\"," + person + "show_records: A.PER" + partial +
+                "show_records: missing.PER: No such file or directory\n{\"file\":\"-\"," + person +
+                "show_records: standard input" + partial + "{\"file\":\"B.PER\"," + person);
+}
+
 // ISO dates: the new files' numbers and the old files' texts that are calendar dates, and
 // none for each kind of value that is not one.
 TEST(ShowRecords, IsoDatesAndTheValuesThatAreNone) {
