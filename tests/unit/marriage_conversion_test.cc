@@ -52,13 +52,7 @@ TEST(MarriageConversion, RecordOfZeroBytes) {
 
 // Each row lays bytes over a record of zero bytes and checks one slice of the new record.
 TEST(MarriageConversion, FieldRules) {
-  struct Case {
-    const char* rule;
-    int old_offset;
-    std::string old_bytes;
-    int new_offset;
-    std::string expected;
-  } cases[] = {
+  const SliceRule cases[] = {
       {"32767.5 floors to 32767", 0, bytes_of({0x00, 0xFF, 0x7F, 0x8F}), 0, bytes_of({0xFF, 0x7F})},
       {"-0.25 floors to -1", 0, bytes_of({0x00, 0x00, 0x80, 0x7F}), 0, bytes_of({0xFF, 0xFF})},
       {"exponent byte 0 reads as 0", 0, bytes_of({0x12, 0x34, 0x56, 0x00}), 0, zeros(2)},
@@ -72,14 +66,7 @@ TEST(MarriageConversion, FieldRules) {
       {"o08 to n07, o07 dropped", 49, std::string(16, 'q') + LETTERS.substr(0, 16), 60,
        LETTERS.substr(0, 16) + spaces(9)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.rule);
-    Converted result = convert(patched(ZERO_RECORD, c.old_offset, c.old_bytes));
-    ASSERT_EQ(result.error_line, "");
-    ASSERT_EQ(result.record.size(), 125u);
-    EXPECT_EQ(result.record.substr(static_cast<std::size_t>(c.new_offset), c.expected.size()),
-              c.expected);
-  }
+  expect_slice_rules(convert, ZERO_RECORD, 125, cases);
 }
 
 // 40000.0 does not fit 16 bits: the run stops at the statement that stores that field,

@@ -59,13 +59,7 @@ TEST(PersonConversion, WholeRecordByHand) {
 
 // Each row lays bytes over a record of zero bytes and checks one slice of the new record.
 TEST(PersonConversion, FieldRules) {
-  struct Case {
-    const char* rule;
-    int old_offset;
-    std::string old_bytes;
-    int new_offset;
-    std::string expected;
-  } cases[] = {
+  const SliceRule cases[] = {
       {"o02 length: trailing spaces dropped", 5, "ABCDE" + spaces(15), 0, bytes_of({5, 0})},
       {"o02 of spaces has length 0", 5, spaces(20), 0, bytes_of({0, 0})},
       {"o02 of zero bytes: not spaces", 5, zeros(20), 0, bytes_of({20, 0})},
@@ -100,14 +94,7 @@ TEST(PersonConversion, FieldRules) {
       {"o07 floor of 3.7", 67, bytes_of({0xCD, 0xCC, 0x6C, 0x82}), 142, bytes_of({3, 0})},
       {"n15 and n16 zero", 0, "", 146, zeros(4)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.rule);
-    Converted result = convert(patched(ZERO_RECORD, c.old_offset, c.old_bytes));
-    ASSERT_EQ(result.error_line, "");
-    ASSERT_EQ(result.record.size(), 150u);
-    EXPECT_EQ(result.record.substr(static_cast<std::size_t>(c.new_offset), c.expected.size()),
-              c.expected);
-  }
+  expect_slice_rules(convert, ZERO_RECORD, 150, cases);
 }
 
 TEST(PersonConversion, RecordOfZeroBytes) {

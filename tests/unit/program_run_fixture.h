@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,31 @@ Converted convert_one_record(const std::string& old_bytes, const RecordLayout& o
     write_record(2, 1);
   });
   return {file_bytes("NEW"), error_line(console.final_screen)};
+}
+
+// A rule of a conversion: `old_bytes` laid over an old record at `old_offset`, and what
+// the new record then holds at `new_offset`.
+struct SliceRule {
+  const char* rule;
+  int old_offset;
+  std::string old_bytes;
+  int new_offset;
+  std::string expected;
+};
+
+// Each rule of `rules` on a record of `zero_record` converted by `convert`: the record is
+// written whole (`new_length` bytes) and holds the expected bytes.
+template <typename Convert>
+void expect_slice_rules(const Convert& convert, const std::string& zero_record,
+                        std::size_t new_length, std::span<const SliceRule> rules) {
+  for (const SliceRule& r : rules) {
+    SCOPED_TRACE(r.rule);
+    Converted result = convert(patched(zero_record, r.old_offset, r.old_bytes));
+    ASSERT_EQ(result.error_line, "");
+    ASSERT_EQ(result.record.size(), new_length);
+    EXPECT_EQ(result.record.substr(static_cast<std::size_t>(r.new_offset), r.expected.size()),
+              r.expected);
+  }
 }
 
 // The states of `seen` that show a number: what a screen place showed turn by turn.
