@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -345,3 +347,35 @@ TEST(SampleFilesDemo, EveryProgramConvertsTheDefaultSampleToTheEnd) {
 }
 
 }  // namespace
+
+// Standard output or error into a file that --force replaces would leave the line that
+// names the files at its end, a partial record: nothing is written, and the line says
+// why where standard error is not the file.
+TEST(SampleFilesProgram, AStandardStreamIntoAFileToWriteIsRefused) {
+  struct Case {
+    const char* redirection;
+    const char* line;  // "" where standard error is the file
+  };
+  const Case cases[] = {
+      {">>PERSFILE", "cannot write ./PERSFILE: it is the same file as standard output"},
+      {">>MARRFILE", "cannot write ./MARRFILE: it is the same file as standard output"},
+      {"2>>MARRFILE", ""},
+  };
+  const std::string program = "'" + std::string(MAKE_SAMPLE_FILES_PATH) + "'";
+  auto bytes = [](const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.redirection);
+    TempDir dir;
+    ASSERT_EQ(std::system((program + " --records 2 >/dev/null").c_str()), 0);
+    const std::string persons = bytes("PERSFILE"), marriages = bytes("MARRFILE");
+    const int status =
+        std::system((program + " --records 3 --force 2>ERR " + c.redirection).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(bytes("PERSFILE"), persons);
+    EXPECT_EQ(bytes("MARRFILE"), marriages);
+    EXPECT_EQ(bytes("ERR"), *c.line ? "make_sample_files: " + std::string(c.line) + "\n" : "");
+  }
+}

@@ -13,6 +13,7 @@
 
 #include "converters/converter_list.h"
 #include "frame/command_line.h"
+#include "platform/file_io.h"
 #include "terminal/standard_error.h"
 #include "tools/make_sample_files/sample_records.h"
 #include "values/plain_text.h"
@@ -171,6 +172,17 @@ bool write_sample_files(const SampleOptions& options, std::string& error) {
         error = path.string() + " exists (use --force to replace it)";
         return false;
       }
+    }
+  }
+  // A standard stream written into a file replaced here (with --force) would end it with
+  // the line that names the files, a partial record of text.
+  for (const auto& path : paths) {
+    FileIdentity identity;
+    if (!identify_path(path.string(), identity)) continue;
+    if (int stream = silence_streams_into(identity); stream != 0) {
+      error = "cannot write " + path.string() + ": it is the same file as standard " +
+              (stream == 1 ? "output" : "error");
+      return false;
     }
   }
   std::error_code failure;
