@@ -74,7 +74,7 @@ std::string quoted(std::string_view option) { return "'" + std::string(option) +
 
 // One argument found to be an option, and its value when it takes one.
 struct FoundOption {
-  const OptionSpec* spec = nullptr;
+  const OptionSpec* entry = nullptr;
   std::string written;  // as written: "--count", "-C"
   std::optional<std::string> value;
 };
@@ -97,7 +97,7 @@ bool typable_name(std::string_view value) {
 
 std::optional<std::string> store_value(const FoundOption& found, RunOptions& options) {
   const std::string& value = *found.value;
-  switch (found.spec->id) {
+  switch (found.entry->id) {
     case OptionId::NAME:
       if (!typable_name(value)) {
         return "option " + quoted(found.written) + ": '" + value +
@@ -173,23 +173,23 @@ std::optional<FoundOption> find_option(std::string_view argument, int argc, char
       joined_value = std::string(name.substr(equals + 1));
       name = name.substr(0, equals);
     }
-    for (const OptionSpec& spec : OPTIONS) {
-      if (spec.long_name == name) found.spec = &spec;
+    for (const OptionSpec& entry : OPTIONS) {
+      if (entry.long_name == name) found.entry = &entry;
     }
     found.written = "--" + std::string(name);
   } else if (argument.size() >= 2 && argument[0] == '-') {
-    for (const OptionSpec& spec : OPTIONS) {
-      if (spec.short_name != 0 && spec.short_name == argument[1]) found.spec = &spec;
+    for (const OptionSpec& entry : OPTIONS) {
+      if (entry.short_name != 0 && entry.short_name == argument[1]) found.entry = &entry;
     }
     found.written = std::string(argument.substr(0, 2));
     if (argument.size() > 2) {
       // A short option without a value takes no letters after it: none of ours does.
-      if (found.spec == nullptr || !found.spec->takes_value) return std::nullopt;
+      if (found.entry == nullptr || !found.entry->takes_value) return std::nullopt;
       joined_value = std::string(argument.substr(2));
     }
   }
-  if (found.spec == nullptr) return std::nullopt;
-  if (found.spec->takes_value && !joined_value && next < argc) joined_value = argv[next++];
+  if (found.entry == nullptr) return std::nullopt;
+  if (found.entry->takes_value && !joined_value && next < argc) joined_value = argv[next++];
   found.value = joined_value;
   return found;
 }
@@ -247,23 +247,23 @@ std::optional<std::string> read_run_options(int argc, char** argv, RunOptions& o
     // The programs take no operands: after "--" nothing is known.
     if (!options_ended) found = find_option(argument, argc, argv, next);
     if (!found) return "unknown argument '" + std::string(argument) + "'" + std::string(TRY_HELP);
-    const OptionSpec& spec = *found->spec;
-    if (spec.takes_value && !found->value) {
+    const OptionSpec& entry = *found->entry;
+    if (entry.takes_value && !found->value) {
       return "option " + quoted(found->written) + " needs a value" + std::string(TRY_HELP);
     }
-    if (!spec.takes_value && found->value) {
+    if (!entry.takes_value && found->value) {
       return "option " + quoted(found->written) + " takes no value" + std::string(TRY_HELP);
     }
-    std::string& written = given.written[static_cast<std::size_t>(spec.id)];
+    std::string& written = given.written[static_cast<std::size_t>(entry.id)];
     // --help and --version may come more than once, as they always could.
-    if (!written.empty() && spec.id != OptionId::HELP && spec.id != OptionId::VERSION) {
+    if (!written.empty() && entry.id != OptionId::HELP && entry.id != OptionId::VERSION) {
       return "option " + quoted(found->written) + " is given twice";
     }
     written = found->written;
-    if (spec.takes_value) {
+    if (entry.takes_value) {
       if (std::optional<std::string> refusal = store_value(*found, options)) return refusal;
     } else {
-      store_flag(spec.id, options, asked);
+      store_flag(entry.id, options, asked);
     }
   }
   return check_together(given);
