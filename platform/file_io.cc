@@ -2,6 +2,7 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -82,6 +83,7 @@ int identify(OpenedFile& opened) {
   opened.identity = FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
                                  static_cast<std::uint64_t>(facts.st_ino)};
   opened.regular = S_ISREG(facts.st_mode);
+  opened.sequential = !opened.regular && ::lseek(opened.handle, 0, SEEK_CUR) < 0 && errno == ESPIPE;
   return 0;
 }
 
@@ -306,6 +308,32 @@ FileOutcome read_file_at(int handle, char* buffer, std::size_t length, std::uint
 
 FileOutcome read_file_on(int handle, char* buffer, std::size_t length) {
   return read_until(handle, buffer, length, nullptr);
+}
+
+FileOutcome read_file_waiting(int handle, char* buffer, std::size_t length) {
+  FileOutcome outcome;
+  const PlannedFileFault* planned = planned_file_fault(FileCall::READ);
+  if (planned != nullptr) length = std::min(length, planned->bytes_moved);
+  while (outcome.bytes < length) {
+    // A FIFO whose writer has not come yet reads as ended, but polls as waiting: its
+    // end is only told once a writer has been and gone.
+    pollfd wait{handle, POLLIN, 0};
+    int ready = ::poll(&wait, 1, -1);
+    ssize_t got = ready < 0 ? -1 : ::read(handle, buffer + outcome.bytes, length - outcome.bytes);
+    if (got < 0 && errno == EINTR) {
+      outcome.interrupted = true;
+      return outcome;
+    }
+    if (got < 0 && errno == EAGAIN) continue;
+    if (got < 0) {
+      outcome.status = status_of(errno);
+      return outcome;
+    }
+    if (got == 0) break;  // the end of the file
+    outcome.bytes += static_cast<std::size_t>(got);
+  }
+  if (planned != nullptr) outcome.status = status_of(planned->system_error);
+  return outcome;
 }
 
 FileOutcome write_file_at(int handle, const char* buffer, std::size_t length,

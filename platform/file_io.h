@@ -34,7 +34,8 @@ struct FileStatus {
 
 struct FileOutcome {
   FileStatus status;
-  std::size_t bytes = 0;  // bytes moved before the fault, or all of them
+  std::size_t bytes = 0;     // bytes moved before the fault, or all of them
+  bool interrupted = false;  // a signal came while read_file_waiting waited: ask again
 };
 
 // How a file is opened. A file that is only read must exist: it is never created, and
@@ -63,6 +64,9 @@ struct OpenedFile {
   // A regular file's length changes only by the writes and cuts made to it, while a
   // device or a FIFO has a length that only the system can tell.
   bool regular = false;
+  // A FIFO, a socket or a device without positions (a terminal): its bytes can only be
+  // read in their order, by read_file_waiting.
+  bool sequential = false;
 };
 
 // Opens the file system's file `path` (a record file opens its name through it). A
@@ -119,6 +123,11 @@ FileLock lock_file(int handle, FileAccess access);
 FileOutcome read_file_at(int handle, char* buffer, std::size_t length, std::uint64_t position);
 // The same from where the last read ended, for what has no positions (a pipe, a terminal).
 FileOutcome read_file_on(int handle, char* buffer, std::size_t length);
+// read_file_on for a sequential file that a run reads while signals may end it: waits
+// for bytes (a FIFO opened before its writer: for the writer and its bytes, not an
+// end) and returns, `interrupted` set, when a signal comes meanwhile, with the bytes
+// that came before it.
+FileOutcome read_file_waiting(int handle, char* buffer, std::size_t length);
 
 // Writes all `length` bytes at `position`, or reports the fault and what was stored.
 FileOutcome write_file_at(int handle, const char* buffer, std::size_t length,

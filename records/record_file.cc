@@ -16,6 +16,7 @@
 #include "platform/name_matching.h"
 #include "records/file_errors.h"
 #include "records/record_file_entry.h"
+#include "run/break_key.h"
 #include "values/byte_moves.h"
 #include "values/cp437_glyphs.h"
 #include "values/value_encodings.h"
@@ -38,6 +39,7 @@ constexpr char ACTS_ON_SCREEN_IN_NAME[] =
     "code), read as a zero byte";
 constexpr char RECORD_BELOW_ONE[] = "the record number is below 1";
 constexpr char RECORD_PAST_LIMIT[] = "the record's end would reach 4 GiB";
+constexpr char RECORD_GONE_BY[] = "the file is read in order, and this record has gone by";
 constexpr char SAME_FILE[] = "it is the same file as";  // followed by the other's name
 constexpr char STANDARD_OUTPUT[] = "standard output";
 constexpr char STANDARD_ERROR[] = "standard error";
@@ -272,6 +274,7 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
   file->identity = opened.identity;
   file->created = opened.created;
   file->length_is_kept = opened.regular;
+  file->sequential = opened.sequential && access == FileAccess::READ_ONLY;
   if (opened.status.failed()) refuse_open(*file, FileOperation::OPEN, opened.status);
   refuse_file_open_twice(*file, opened.identity);  // a name that changed meanwhile
   // A file that is written is one run's at a time, and no run writes a file that another
@@ -291,7 +294,8 @@ void open_record_file(TextView name, TextView mode, int file_number, int record_
                                                            : LOCK_HELD);
     }
   }
-  FileStatus measured = file_size(file->handle, file->known_size);
+  // A file read in order has no length to learn: it ends where its reads end.
+  FileStatus measured = file->sequential ? FileStatus{} : file_size(file->handle, file->known_size);
   if (measured.failed()) refuse_open(*file, FileOperation::MEASURE, measured);
   file_table.files.push_back(std::move(file));
 }
@@ -355,9 +359,54 @@ void write_record(int file_number, double record_number) {
   write_record(file_number, whole_record_number(record_number));
 }
 
+namespace {
+
+// Reads the next `length` bytes of a file read in order into `into`, waiting for them as
+// long as no break comes (a break ends the run here); fewer only at its end, after which
+// it holds no more.
+FileOutcome read_in_order(RecordFile& file, char* into, std::size_t length) {
+  FileOutcome read;
+  while (!file.ended && read.bytes < length) {
+    FileOutcome more = read_file_waiting(file.handle, into + read.bytes, length - read.bytes);
+    read.bytes += more.bytes;
+    if (more.status.failed()) {
+      read.status = more.status;
+      return read;
+    }
+    if (more.interrupted) {
+      check_break();
+      continue;
+    }
+    if (read.bytes < length) file.ended = true;
+  }
+  return read;
+}
+
+// A record of a file read in order: the records before it that no run read are read
+// and passed over; one read already cannot be read again.
+FileOutcome read_record_in_order(RecordFile& file, std::uint64_t position) {
+  auto length = static_cast<std::size_t>(file.record_length);
+  if (position < file.next_position) {
+    report_file_error(ERROR_BAD_RECORD_NUMBER, FileOperation::READ, file.name, 0, RECORD_GONE_BY);
+  }
+  while (file.next_position < position) {
+    std::size_t skipped = std::min<std::uint64_t>(length, position - file.next_position);
+    FileOutcome passed = read_in_order(file, file.record_buffer.get(), skipped);
+    if (passed.status.failed()) return passed;
+    file.next_position += skipped;
+  }
+  FileOutcome read = read_in_order(file, file.record_buffer.get(), length);
+  if (!read.status.failed()) file.next_position = position + length;
+  return read;
+}
+
+}  // namespace
+
 std::size_t read_record_at(RecordFile& file, std::uint64_t position) {
   auto length = static_cast<std::size_t>(file.record_length);
-  FileOutcome outcome = read_file_at(file.handle, file.record_buffer.get(), length, position);
+  FileOutcome outcome = file.sequential
+                            ? read_record_in_order(file, position)
+                            : read_file_at(file.handle, file.record_buffer.get(), length, position);
   if (outcome.status.failed()) report_file_failure(FileOperation::READ, file.name, outcome.status);
   // The part of the record past the end of the file reads as zero bytes.
   if (outcome.bytes < length) {

@@ -44,6 +44,11 @@ struct RecordFile {
   std::uint64_t known_size = 0;
   // A device or a FIFO has a length of its own: the system is asked for it each time.
   bool length_is_kept = false;
+  // A FIFO or a device without positions: its records are read in their order, from
+  // `next_position` on, and once it has ended every record after it is past its end.
+  bool sequential = false;
+  std::uint64_t next_position = 0;
+  bool ended = false;
   // The old bytes that the record write under way covers, to put back if it fails.
   std::unique_ptr<char[]> covered_bytes;
   bool written = false;  // a record has been written to it since it was opened
