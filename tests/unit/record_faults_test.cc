@@ -229,7 +229,8 @@ TEST(RecordFaults, ReadOnlyMediumIsError70) {
 
 // A terminal behind a file's name never becomes the program's controlling terminal, for
 // a file only read nor for one written: a session without one still has none after the
-// open (which the terminal, having no length, refuses with error 51).
+// open (only read, a terminal is read in order; to be written, having no length, it is
+// refused with error 51).
 TEST(RecordFaults, ATerminalOpenedAsAFileIsNotTakenAsTheControllingTerminal) {
   int master = posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0);
@@ -248,7 +249,8 @@ TEST(RecordFaults, ATerminalOpenedAsAFileIsNotTakenAsTheControllingTerminal) {
           return std::to_string(error) + (controlling >= 0 ? " with" : " without") +
                  " a controlling terminal";
         });
-    EXPECT_EQ(result, "51 without a controlling terminal");
+    EXPECT_EQ(result, std::string(access == FileAccess::READ_ONLY ? "0" : "51") +
+                          " without a controlling terminal");
   }
   close(master);
 }

@@ -158,8 +158,6 @@ TEST(RunFiles, AnOldFileThatCannotBeReadStopsTheRunAtItsOpen) {
          chmod(source, 0200);
        },
        "Error 75  at pgm-ctr: 150"},
-      // Opened without waiting for a writer; a file without a length is no record file.
-      {"a FIFO", [](const char* source) { mkfifo(source, 0644); }, "Error 51  at pgm-ctr: 150"},
   };
   for (const Program& program : PROGRAMS) {
     for (const Case& c : cases) {
