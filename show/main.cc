@@ -15,6 +15,9 @@
 
 namespace {
 
+// Where the description of an option starts in the help.
+constexpr std::size_t DESCRIPTION_COLUMN = 20;
+
 // The layouts of the listed converters, their files and record lengths, and the file
 // names they are known from.
 std::string layout_option_text() {
@@ -32,9 +35,9 @@ std::string layout_option_text() {
     new_names.push_back("*" + std::string(program->extension));
   }
   old_names.insert(old_names.end(), new_names.begin(), new_names.end());
-  return wrapped("  -l, --layout L  " + joined(layouts, " or ") + "; known from the names " +
+  return wrapped("  -l, --layout L    " + joined(layouts, " or ") + "; known from the names " +
                      joined(old_names, " and ") + " in any case",
-                 15);
+                 DESCRIPTION_COLUMN);
 }
 
 std::string help_text() {
@@ -51,21 +54,22 @@ std::string help_text() {
          "Shows the files one after the other; - is standard input (give --layout).\n"
          "\n" +
          layout_option_text() +
-         "  -f, --format F  blocks (the default: one block per record, a line per\n"
-         "               field), csv (RFC 4180, a header row, CR LF line ends), jsonl\n"
-         "               (one JSON object per line) or sql (a table and its INSERTs,\n"
-         "               for sqlite3 and PostgreSQL); in any case\n"
-         "  --from N     start at record N of each file (records count from 1)\n"
-         "  -n, --count K  show at most K records of each file\n"
-         "  --dates iso  dates as 1974-09-20, none for what is no calendar date\n"
-         "               (--dates stored, the default, shows them as the file has them)\n"
-         "  -t, --table NAME  the table of --format sql (default: the layout's name\n"
-         "               with _, such as person_new)\n"
-         "  -H, --with-file  the file's name first in every record (the default for\n"
-         "               more than one file)\n"
-         "  -s, --summary  show the layout, the record length, the number of whole\n"
-         "               records and the bytes of a partial record at the end, not the\n"
-         "               records (a line per file and a total for many)\n"
+         "  -f, --format F    blocks (the default: one block per record, a line per\n"
+         "                    field), csv (RFC 4180, a header row, CR LF line ends),\n"
+         "                    jsonl (one JSON object per line) or sql (a table and its\n"
+         "                    INSERTs, for sqlite3 and PostgreSQL); in any case\n"
+         "  --from N          start at record N of each file (records count from 1)\n"
+         "  -n, --count K     show at most K records of each file\n"
+         "  --dates iso       dates as 1974-09-20, none for what is no calendar date\n"
+         "                    (--dates stored, the default, shows them as the file has\n"
+         "                    them)\n"
+         "  -t, --table NAME  the table of --format sql (default: the layout's name with\n"
+         "                    _, such as person_new)\n"
+         "  -H, --with-file   the file's name first in every record (the default for more\n"
+         "                    than one file)\n"
+         "  -s, --summary     show the layout, the record length, the number of whole\n"
+         "                    records and the bytes of a partial record at the end, not\n"
+         "                    the records (a line per file and a total for many)\n"
          "  -h, --help, -V, --version\n"
          "\n"
          "Every field is shown by its name, in layout order: old numbers as decimals,\n"
