@@ -271,6 +271,7 @@ def run_terminal(program, binary, directory, count, deadline_seconds=900):
     remove(os.path.join(directory, program["target"]))
     peak_path = os.path.join(directory, ".peak")
     start = time.perf_counter()
+    typed_at = start
     pid, master = os.forkpty()
     if pid == 0:
         try:
@@ -315,6 +316,7 @@ def run_terminal(program, binary, directory, count, deadline_seconds=900):
                 os.write(master, typed[stage] + b"\r")
                 stage += 1
                 seen = b""
+                typed_at = time.perf_counter()
     _, status = os.waitpid(pid, 0)
     seconds = time.perf_counter() - start
     os.close(master)
@@ -322,7 +324,9 @@ def run_terminal(program, binary, directory, count, deadline_seconds=900):
     check_target(program, directory, count, code,
                  "\nIt wrote %d bytes to the terminal." % total)
     return {"seconds": seconds, "peak_kib": read_peak_kib(peak_path), "terminal_bytes": total,
-            "prompt_fallbacks": fallbacks}
+            "prompt_fallbacks": fallbacks,
+            # From the typed count to the end: the run without the bench's dialog.
+            "loop_seconds": start + seconds - typed_at}
 
 
 # ---------------------------------------------------------------- show_records
@@ -513,7 +517,7 @@ def measure(program, binaries, directory, count, runs, terminal, io_floor):
                 wide_floor = run_floor(program, directory, count, block=WIDE_FLOOR_BLOCK)
                 screens[label].append(run_terminal(program, binary, directory, count))
                 wide[(label, "terminal")].append(
-                    screens[label][-1]["seconds"] / wide_floor["seconds"])
+                    screens[label][-1]["loop_seconds"] / wide_floor["seconds"])
     remove(os.path.join(directory, program["target"]))
     remove(os.path.join(directory, "FLOOR.OUT"))
     remove(os.path.join(directory, "COPY.OUT"))

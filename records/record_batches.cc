@@ -204,7 +204,9 @@ void begin_record_batches(int source, int target) {
     window.capacity = records_in(WINDOW_BYTES, old_file.record_length) * length_of(old_file);
     window.bytes = std::make_unique_for_overwrite<char[]>(window.capacity);
   }
-  if (new_file.length_is_kept) {
+  // Records from a FIFO or a device come as fast as their writer sends them: each goes
+  // to disk, and to the screen, in its own turn.
+  if (new_file.length_is_kept && old_file.length_is_kept) {
     WriteBatch& batch = batches.batch;
     batch.capacity = records_in_a_batch(new_file.record_length);
     batch.bytes = std::make_unique_for_overwrite<char[]>(batch.capacity * length_of(new_file));

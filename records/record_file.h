@@ -85,8 +85,8 @@ inline void assign_field_fixed(MappedField& field, TextView value) {
 }
 // The record loop's batches. For as long as the loop runs, a regular old file (`source`)
 // is read about 64 KiB ahead and the records written to a regular new file (`target`) are
-// held and written about 1 MiB a call; a device or a FIFO keeps one call a record, and so
-// does everything outside the loop. Each old record read while a batch gathers is kept
+// held and written about 1 MiB a call; with a device or a FIFO as either file the loop
+// keeps one call a record, and so does everything outside the loop. Each old record read while a batch gathers is kept
 // too, so that the loop can take the batch's turns again after a failed flush. Whatever
 // ends the loop flushes first.
 void begin_record_batches(int source, int target);
