@@ -8,6 +8,7 @@
 #include "frame/run_options.h"
 #include "frame/run_report.h"
 #include "frame/run_setup.h"
+#include "records/record_file.h"
 #include "terminal/posix_console.h"
 #include "terminal/standard_error.h"
 #include "terminal/standard_streams.h"
@@ -19,6 +20,7 @@ int program_main(int argc, char** argv, const ConverterDescription& program) {
   RunOptions& options = the_run_options;
   if (std::optional<int> status = handle_command_line(argc, argv, program, options)) return *status;
   if (std::optional<int> status = prepare_run(program, options)) return *status;
+  if (options.report && *options.report != "-") note_report_file(*options.report);
   std::unique_ptr<ConsoleDevice> console =
       // A check draws nothing and leaves no screen.
       open_posix_console({.batch = options.batch || options.verify,

@@ -66,6 +66,9 @@ namespace {
 // A global because records are reached by their file numbers from any statement, as a
 // run's statements name them, and the frame closes whatever is open at any end.
 FileTable file_table;
+std::string report_file;         // where the run's report goes, "" when nowhere
+std::string report_named;        // "the report FILE", as a refusal names it
+std::string refused_for_report;  // the run file refused for the report's sake, if any
 
 RecordFile* find_file(int file_number) {
   for (auto& file : file_table.files) {
@@ -233,10 +236,17 @@ const RecordFile* file_open_as(const FileIdentity& identity) {
 void refuse_file_open_twice(const RecordFile& file, const FileIdentity& identity) {
   const RecordFile* same = file_open_as(identity);
   int stream = same == nullptr ? silence_streams_into(identity) : 0;
-  if (same == nullptr && stream == 0) return;
+  FileIdentity reported;
+  bool report = same == nullptr && stream == 0 && !report_file.empty() &&
+                identify_path(report_file, reported) && reported == identity;
+  if (same == nullptr && stream == 0 && !report) return;
   undo_open(file);
+  // A file this open made for nothing is not left behind, nor written as the report.
+  if (file.created) remove_path(file.name);
+  if (report) refused_for_report = file.name;
   report_file_error(ERROR_FILE_ALREADY_OPEN, FileOperation::OPEN, file.name, 0, SAME_FILE,
                     same != nullptr           ? std::string_view(same->name)
+                    : report                  ? std::string_view(report_named)
                     : stream == STDOUT_STREAM ? STANDARD_OUTPUT
                                               : STANDARD_ERROR);
 }
@@ -507,6 +517,7 @@ void close_all_record_files() {
 }
 
 std::string run_file_named_by(const std::string& path) {
+  if (path == report_file && !refused_for_report.empty()) return refused_for_report;
   FileIdentity named;
   if (!identify_path(path, named)) return "";
   for (const std::string& name : file_table.names_of_the_run) {
@@ -516,4 +527,12 @@ std::string run_file_named_by(const std::string& path) {
   return "";
 }
 
-void forget_run_file_names() { file_table.names_of_the_run.clear(); }
+void forget_run_file_names() {
+  file_table.names_of_the_run.clear();
+  refused_for_report.clear();
+}
+
+void note_report_file(const std::string& path) {
+  report_file = path;
+  report_named = "the report " + path;
+}

@@ -141,3 +141,7 @@ void close_all_record_files();
 std::string run_file_named_by(const std::string& path);
 // A new run: no file opened yet.
 void forget_run_file_names();
+// The file that the run's report goes to (--report FILE): an old file or a target that
+// it names, by any name or link, is refused at its open with error 55, as a standard
+// stream into it is, before anything is written. Empty: no report file.
+void note_report_file(const std::string& path);

@@ -295,23 +295,25 @@ TEST(RunFiles, AStandardStreamIntoOneOfTheFilesIsRefusedAtItsOpen) {
 }
 
 // A report renamed over one of the two files would take the records' place (the old
-// file's, or the target's that the line on standard error has just counted): it is not
-// written, the run fails with a line that names the file, and both files keep what the
-// run left in them, also after a run that was refused at the target's open.
+// file's, or the target's): a run whose report names one of them, by any name or link,
+// stops at that file's open with error 55 as a standard stream into it does, before
+// anything is written, and the report is not written either, with a line that names
+// the file. A target that the run created for nothing is not left behind.
 TEST(RunFiles, AReportIntoOneOfTheFilesIsNotWritten) {
   struct Case {
     const char* report;       // OLD and NEW stand for the two files, LINK for a hard link
     const char* redirection;  // to the target
     const char* same;         // the file the report would have replaced
-    bool converts;
-    bool target_there;  // before the run
+    const char* refused;      // the error line's statement and file, "" for the stream's
+    bool target_there;        // before the run
   };
   const Case cases[] = {
-      {"NEW", "", "NEW", true, true},
-      {"NEW", "", "NEW", true, false},  // the run creates the target
-      {"OLD", "", "OLD", true, true},
-      {"LINK", "", "NEW", true, true},       // a hard link to the target
-      {"NEW", ">>NEW", "NEW", false, true},  // refused at the target's open
+      {"NEW", "", "NEW", "160: cannot open NEW", true},
+      {"NEW", "", "NEW", "160: cannot open NEW", false},  // the run would create the target
+      {"OLD", "", "OLD", "150: cannot open OLD", true},
+      {"SOFT", "", "OLD", "150: cannot open OLD", true},  // a symbolic link to the old file
+      {"LINK", "", "NEW", "160: cannot open NEW", true},  // a hard link to the target
+      {"NEW", ">>NEW", "NEW", "", true},                  // refused for standard output
   };
   for (const Program& program : PROGRAMS) {
     for (const Case& c : cases) {
@@ -335,6 +337,7 @@ TEST(RunFiles, AReportIntoOneOfTheFilesIsNotWritten) {
       if (c.report == std::string_view("LINK")) {
         ASSERT_EQ(link(target.c_str(), "LINK"), 0);
       }
+      ASSERT_EQ(symlink(old_file.c_str(), "SOFT"), 0);
       ProcessRun run =
           run_process({"/bin/sh", "-c",
                        "printf 'NEWDATA\\n3\\n' | \"$0\" --report " + named(c.report) + " " +
@@ -343,13 +346,18 @@ TEST(RunFiles, AReportIntoOneOfTheFilesIsNotWritten) {
                       "");
       EXPECT_EQ(file_bytes(old_file), old_bytes);
       const std::string target_bytes = file_bytes(target);
-      if (c.converts) {
-        EXPECT_EQ(target_bytes.size(), static_cast<std::size_t>(3 * program.new_length()));
-        EXPECT_EQ(target_bytes.find('{'), std::string::npos);
-      } else {
+      if (c.target_there) {
         EXPECT_EQ(target_bytes, std::string(program.new_length(), 'y'));
+      } else {
+        EXPECT_FALSE(file_exists(target));
       }
       EXPECT_EQ(run.status, 1);
+      if (*c.refused != '\0') {
+        const std::string refusal = std::string(program.name()) +
+                                    ": error 55 (file already open) at " + named(c.refused) +
+                                    ": it is the same file as the report " + named(c.report) + "\n";
+        EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
+      }
       const std::string line = std::string(program.name()) + ": cannot write the report " +
                                named(c.report) + ": it is the same file as " + named(c.same) + "\n";
       EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
