@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "run/run_lines.h"
 #include "run/run_progress.h"
+#include "terminal/standard_error.h"
 #include "values/plain_text.h"
 
 namespace {
@@ -81,6 +82,16 @@ std::optional<int> prepare_run(const ConverterDescription& program, RunOptions& 
     const std::string checked = options.target_directory.empty() ? "." : target_directory;
     if (std::optional<int> refused = check_target_directory(program, checked, target_directory)) {
       return refused;
+    }
+  }
+  // The report is written at the end: a folder it cannot go into is known now, before
+  // the run has converted anything that a failed status would then call into question.
+  if (options.report && *options.report != "-") {
+    std::size_t slash = options.report->rfind('/');
+    std::string folder = slash == std::string::npos ? "." : options.report->substr(0, slash + 1);
+    if (int error = check_writable_directory(folder); error != 0) {
+      say("cannot write the report " + *options.report + " (" + reason(error) + ")");
+      return EXIT_STATUS_FAILED;
     }
   }
   if (options.count_text) return check_count(program, options);

@@ -263,6 +263,14 @@ TEST(ScriptedRuns, FilesInOtherDirectories) {
     EXPECT_EQ(missing.err, program.name +
                                ": cannot write into the directory no such (No such file or "
                                "directory)\n");
+    // A report that cannot be written is known before anything is converted.
+    ProcessRun no_report =
+        run(program, {"--batch", "--name", "R", "--count", "1", "--report", "no such/r.json"});
+    EXPECT_EQ(no_report.status, 1);
+    EXPECT_EQ(no_report.err, program.name +
+                                 ": cannot write the report no such/r.json (No such file or "
+                                 "directory)\n");
+    EXPECT_FALSE(file_exists("R" + program.extension));
     ProcessRun no_start = run(program, {"-C", "nowhere", "--name", "X", "--count", "1"});
     EXPECT_EQ(no_start.status, 1);
     EXPECT_EQ(no_start.err, program.name +
