@@ -1,6 +1,6 @@
-// Both programs on a pseudo-terminal, one table of what tells them apart: Ctrl-C during a
-// long record loop, a normal end, the error line that stays after the end, and the
-// progress line on the terminal while the screen goes to a pipe.
+// Every listed converter on a pseudo-terminal, its facts read from its description:
+// Ctrl-C during a long record loop, a normal end, the error line that stays after the
+// end, and the progress line on the terminal while the screen goes to a pipe.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,12 +13,12 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
-#include "marriage/marriage_description.h"
-#include "person/person_description.h"
+#include "converters/converter_list.h"
 #include "support/bytes.h"
-#include "support/converter_rows.h"
 #include "support/pty_harness.h"
 #include "support/temp_dir.h"
 
@@ -28,78 +28,88 @@ namespace {
 struct Label {
   int row;
   int column;
-  const char* text;
+  std::string text;
   int digit_column;
 };
 
+// What tells one converter apart on the terminal, all of it read from its description.
 struct Program {
-  const char* name;  // in the test names
-  const ConverterDescription& (*description)();
-  const char* path;
-  const char* program;  // as the lines beside the screen name it
-  const char* old_file;
+  std::string name;  // in the test names: what its records are of
+  std::string path;
+  std::string program;  // as the lines beside the screen name it
+  std::string old_file;
   std::uintmax_t old_length;
-  const char* new_file;
+  std::string new_file;
   std::size_t new_length;
   std::string new_from_zeros;  // the new record for an old record of zero bytes
   int name_row;
-  const char* name_prompt;
+  std::string name_prompt;
   int count_row;
-  const char* count_prompt;
-  const char* counter_text;  // the loop's label as it stays on the screen
+  std::string count_prompt;
+  std::string counter_text;  // the loop's label as it stays on the screen
   Label counter;             // the record number after its label
   Label length;              // the file length after its label
   std::pair<int, int> number_cells[2];
 };
 
-const Program PROGRAMS[] = {
-    {
-        .name = "person",
-        .description = person_description,
-        .path = PERSON_CONVERT_PATH,
-        .program = "person_convert",
-        .old_file = "persfile",
-        .old_length = 256,
-        .new_file = "NEWDATA.PER",
-        .new_length = 150,
-        .new_from_zeros = std::string("\x14\0", 2) + zeros(20) + zeros(25) + std::string("\0 ", 2) +
-                          zeros(4) + zeros(15) + zeros(16) + spaces(4) + zeros(4) + zeros(15) +
-                          spaces(15) + zeros(16) + spaces(2) + zeros(4) + std::string("\x1E\0", 2) +
-                          zeros(4),
-        .name_row = 10,
-        .name_prompt = "ENTER TARGET FILE NAME : ",
-        .count_row = 11,
-        .count_prompt = "ENTER NUMBER OF RECORDS IN PERSFILE : ",
-        .counter_text = "CONVERTING RECORD NO.",
-        // The number's leading blank lands on the label's colon; the length follows its
-        // label.
-        .counter = {12, 12, "CONVERTING RECORD NO. ", 34},
-        .length = {16, 14, "FILE LENGTH ", 26},
-        .number_cells = {{12, 33}, {16, 14}},
-    },
-    {
-        .name = "marriage",
-        .description = marriage_description,
-        .path = MARRIAGE_CONVERT_PATH,
-        .program = "marriage_convert",
-        .old_file = "marrfile",
-        .old_length = 128,
-        .new_file = "NEWDATA.MAR",
-        .new_length = 125,
-        .new_from_zeros = zeros(10) + spaces(25) + zeros(18) + spaces(7) + zeros(16) + spaces(9) +
-                          zeros(35) + zeros(5),
-        .name_row = 9,
-        .name_prompt = "ENTER NAME OF TARGET MARRIAGE FILE :",
-        .count_row = 10,
-        .count_prompt = "ENTER NUMBER OF REC.IN MARRIAGE FILE :",
-        .counter_text = "COVERTING RECORD NO",
-        // The number's blank lands on the label's full stop, its first digit on the colon;
-        // the length starts with its blank in column 24.
-        .counter = {12, 12, "COVERTING RECORD NO ", 32},
-        .length = {16, 12, "FILE LENGTH: ", 25},
-        .number_cells = {{12, 31}, {16, 24}},
-    },
-};
+// The new record that an old record of zero bytes converts into: a fact of each
+// conversion, which its description does not hold.
+std::string new_from_zeros(std::string_view records) {
+  if (records == "person") {
+    return std::string("\x14\0", 2) + zeros(20) + zeros(25) + std::string("\0 ", 2) + zeros(4) +
+           zeros(15) + zeros(16) + spaces(4) + zeros(4) + zeros(15) + spaces(15) + zeros(16) +
+           spaces(2) + zeros(4) + std::string("\x1E\0", 2) + zeros(4);
+  }
+  if (records == "marriage") {
+    return zeros(10) + spaces(25) + zeros(18) + spaces(7) + zeros(16) + spaces(9) + zeros(35) +
+           zeros(5);
+  }
+  return "";
+}
+
+// The record number overwrites the end of its label from the record column on (its
+// leading blank first); the length follows its label with a blank, or starts with its
+// blank in the length column when the steps give one.
+Program program_of(const ConverterDescription& d) {
+  const RunSteps& steps = d.steps;
+  std::string record_label(d.record_label.text);
+  std::string kept = record_label.substr(0, steps.record_column - steps.record_label.column);
+  std::string length_label(d.length_label.text);
+  bool length_in_column = steps.length_column != 0;
+  int length_digit = length_in_column
+                         ? steps.length_column + 1
+                         : steps.length_label.column + static_cast<int>(length_label.size()) + 1;
+  return {
+      .name = std::string(d.records),
+      .path = std::string(CONVERTERS_DIR) + "/" + d.name,
+      .program = d.name,
+      .old_file = std::string(d.old_file),
+      .old_length = static_cast<std::uintmax_t>(d.old_record.length),
+      .new_file = "NEWDATA" + std::string(d.extension),
+      .new_length = static_cast<std::size_t>(d.new_record.length),
+      .new_from_zeros = new_from_zeros(d.records),
+      .name_row = d.name_question.row,
+      .name_prompt = std::string(d.name_question.prompt),
+      .count_row = d.count_question.row,
+      .count_prompt = std::string(d.count_question.prompt),
+      .counter_text = kept,
+      .counter = {steps.record_label.row, steps.record_label.column, kept + " ",
+                  steps.record_column + 1},
+      .length = {steps.length_label.row, steps.length_label.column, length_label + " ",
+                 length_digit},
+      .number_cells = {{steps.record_label.row, steps.record_column},
+                       {steps.length_label.row,
+                        length_in_column ? steps.length_column : steps.length_label.column}},
+  };
+}
+
+std::vector<Program> listed_programs() {
+  std::vector<Program> programs;
+  for (const ConverterDescription* program : listed_converters()) {
+    programs.push_back(program_of(*program));
+  }
+  return programs;
+}
 
 class ProgramTerminal : public testing::TestWithParam<Program> {
  protected:
@@ -171,7 +181,7 @@ TEST_P(ProgramTerminal, CtrlCDuringTheLoopLeavesWholeRecordsAndExits130) {
   const int scrolled = rows_scrolled(*session);
   EXPECT_GE(scrolled, 2) << pty_screen_text(*session);
   for (const Label& label : {p.counter, p.length}) {
-    const int length = static_cast<int>(std::string(label.text).size());
+    const int length = static_cast<int>(label.text.size());
     const int row = label.row - scrolled;
     EXPECT_EQ(pty_cells(*session, row, label.column, length), label.text)
         << pty_screen_text(*session);
@@ -252,7 +262,7 @@ TEST_P(ProgramTerminal, ProgressOnStandardErrorWhileTheScreenGoesToAPipe) {
   ASSERT_TRUE(std::regex_search(
       output, end,
       std::regex(blank_row + p.program + ": broken off in record ([0-9]+); records 1 to ([0-9]+) " +
-                 "are in NEWDATA\\." + (p.new_file + 8) + "\r\n$")))
+                 "are in NEWDATA\\." + p.new_file.substr(8) + "\r\n$")))
       << output.substr(output.size() > 300 ? output.size() - 300 : 0);
   long stopped_in = std::stol(end[1]);
   long done = std::stol(end[2]);
@@ -289,14 +299,17 @@ TEST_P(ProgramTerminal, ProgressOnStandardErrorWhileTheScreenGoesToAPipe) {
   EXPECT_EQ(screen.find("records"), std::string::npos) << screen;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryConverter, ProgramTerminal, testing::ValuesIn(PROGRAMS),
+INSTANTIATE_TEST_SUITE_P(EveryConverter, ProgramTerminal, testing::ValuesIn(listed_programs()),
                          [](const testing::TestParamInfo<Program>& program) {
                            return std::string(program.param.name);
                          });
 
-// A converter added to the list is tested on a terminal only with a row of its own.
-TEST(ProgramTerminalTable, HasARowForEveryListedConverter) {
-  EXPECT_EQ(converters_without_a_row(PROGRAMS), std::vector<std::string>{});
+// Each listed converter's rows come from its description; only the record of zeros is
+// told here, and a converter without one would compare its records with nothing.
+TEST(ProgramTerminalTable, KnowsTheRecordOfZerosOfEveryListedConverter) {
+  for (const Program& program : listed_programs()) {
+    EXPECT_EQ(program.new_from_zeros.size(), program.new_length) << program.name;
+  }
 }
 
 }  // namespace
