@@ -42,15 +42,12 @@ void compare_with_new_file(const ConverterDescription& program, std::int64_t rec
 // The lines that say what the check found, without the program's name.
 std::vector<std::string> check_lines(const CheckFindings& findings);
 
-template <typename Record, std::size_t N>
-Record record_checked(const LayoutField<Record> (&layout)[N]);
-
 // The check of the converter over its layouts and its conversion, as conversion_run runs it.
 template <auto& OLD_LAYOUT, auto& NEW_LAYOUT, auto CONVERT>
 [[noreturn]] void conversion_check(const ConverterDescription& program) {
   const std::int64_t count = open_files_for_check(program);  // 10-160
-  decltype(record_checked(OLD_LAYOUT)) old_record;
-  decltype(record_checked(NEW_LAYOUT)) new_record;
+  decltype(record_of(OLD_LAYOUT)) old_record;
+  decltype(record_of(NEW_LAYOUT)) new_record;
   statement_boundary(170);
   bind_layout(CHECKED_OLD_FILE, old_record, OLD_LAYOUT);
   statement_boundary(180);

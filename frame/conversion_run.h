@@ -103,10 +103,6 @@ void record_loop(const ConverterDescription& program, const TypedAnswers& answer
   });
 }
 
-// The record type of a layout table.
-template <typename Record, std::size_t N>
-Record record_of(const LayoutField<Record> (&layout)[N]);
-
 // The run of the converter `program` describes, over records of its layouts OLD_LAYOUT
 // and NEW_LAYOUT and its conversion CONVERT(old record, new record). Its description
 // names it as its run.
@@ -136,5 +132,24 @@ void conversion_run(const ConverterDescription& program) {
   end_conversion_run();  // 400-440
 }
 
+// The current records of two open files converted by CONVERT outside a run: the fields of
+// both layouts bound, the old record's converted into the new record's, and let go.
+template <auto& OLD_LAYOUT, auto& NEW_LAYOUT, auto CONVERT>
+void record_conversion(int old_file, int new_file) {
+  decltype(record_of(OLD_LAYOUT)) old_record;
+  decltype(record_of(NEW_LAYOUT)) new_record;
+  bind_layout(old_file, old_record, OLD_LAYOUT);
+  bind_layout(new_file, new_record, NEW_LAYOUT);
+  CONVERT(old_record, new_record);
+}
+
+// The code of a converter over its layouts and its conversion, which its description
+// names: converter_code<OLD_PERSON_LAYOUT, NEW_PERSON_LAYOUT, convert_person_record>.
+template <auto& OLD_LAYOUT, auto& NEW_LAYOUT, auto CONVERT>
+constexpr ConverterCode converter_code{
+    .run = conversion_run<OLD_LAYOUT, NEW_LAYOUT, CONVERT>,
+    .convert_record = record_conversion<OLD_LAYOUT, NEW_LAYOUT, CONVERT>,
+};
+
 // The run of `program`, as its description names it.
-inline void run_conversion(const ConverterDescription& program) { program.run(program); }
+inline void run_conversion(const ConverterDescription& program) { program.code.run(program); }

@@ -65,6 +65,18 @@ constexpr RunStatements run_statements(const RunSteps& steps) {
   };
 }
 
+struct ConverterDescription;
+
+// A converter's code over its own records (converter_code<...> of frame/conversion_run.h).
+struct ConverterCode {
+  // The one run of every converter, over the converter's layouts and conversion.
+  void (*run)(const ConverterDescription& program) = nullptr;
+  // One record converted by itself, as the run converts it: the current records of the
+  // two open files. The tests and the bench convert single records of any listed
+  // converter with it.
+  void (*convert_record)(int old_file, int new_file) = nullptr;
+};
+
 struct ConverterDescription {
   const char* name;                // "person_convert": the command, its manual page, its lines
   std::string_view records;        // "person": what a record is of, as in "the old person file"
@@ -82,7 +94,6 @@ struct ConverterDescription {
   // the count question it says the same for every program).
   std::string_view name_help;
   RunSteps steps{};
-  // Its run: conversion_run<its old layout, its new layout, its conversion>, the one run
-  // of every converter over the converter's own records.
-  void (*run)(const ConverterDescription& program) = nullptr;
+  // Its code: converter_code<its old layout, its new layout, its conversion>.
+  ConverterCode code{};
 };

@@ -26,5 +26,5 @@ int program_main(int argc, char** argv, const ConverterDescription& program) {
       open_posix_console({.batch = options.batch || options.verify,
                           .final_screen_text = options.report != "-" && !options.verify});
   return run_program(
-      *console, [&program] { program.run(program); }, &program);
+      *console, [&program] { program.code.run(program); }, &program);
 }

@@ -33,7 +33,7 @@ constexpr ConverterDescription MARRIAGE_CONVERT{
             .length_label = {16, 12},
             .length_column = 24,
         },
-    .run = conversion_run<OLD_MARRIAGE_LAYOUT, NEW_MARRIAGE_LAYOUT, convert_marriage_record>,
+    .code = converter_code<OLD_MARRIAGE_LAYOUT, NEW_MARRIAGE_LAYOUT, convert_marriage_record>,
 };
 
 }  // namespace

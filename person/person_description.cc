@@ -32,7 +32,7 @@ constexpr ConverterDescription PERSON_CONVERT{
             .length_label = {16, 14},
             .length_column = 0,
         },
-    .run = conversion_run<OLD_PERSON_LAYOUT, NEW_PERSON_LAYOUT, convert_person_record>,
+    .code = converter_code<OLD_PERSON_LAYOUT, NEW_PERSON_LAYOUT, convert_person_record>,
 };
 
 }  // namespace

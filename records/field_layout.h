@@ -110,6 +110,10 @@ consteval FieldPlace place_of(const LayoutField<Record> (&layout)[N], MappedFiel
 template <auto& LAYOUT, auto MEMBER>
 constexpr std::size_t WIDTH_IN = static_cast<std::size_t>(place_of(LAYOUT, MEMBER).width);
 
+// The record type of a layout table: decltype(record_of(LAYOUT)).
+template <typename Record, std::size_t N>
+Record record_of(const LayoutField<Record> (&layout)[N]);
+
 // Binds every field of `record` to the record buffer of the open file: begin_field_map,
 // then one map_field per field in table order.
 template <typename Record, std::size_t N>

@@ -1,5 +1,4 @@
-// The tests' tables of the converters: each row names the description of its converter,
-// and a converter added to converters.list must get a row in each of them.
+// What the tests say of the listed converters together.
 #pragma once
 
 #include <algorithm>
@@ -9,19 +8,6 @@
 
 #include "converters/converter_list.h"
 #include "values/plain_text.h"
-
-// The names of the listed converters that no row of `rows` describes.
-template <typename Row, std::size_t N>
-std::vector<std::string> converters_without_a_row(const Row (&rows)[N]) {
-  std::vector<std::string> missing;
-  for (const ConverterDescription* program : listed_converters()) {
-    if (std::none_of(rows, rows + N,
-                     [program](const Row& row) { return &row.description() == program; })) {
-      missing.emplace_back(program->name);
-    }
-  }
-  return missing;
-}
 
 // The layouts of the listed converters as show_records names them in a refusal, in the
 // order of the list: "person-old, person-new, marriage-old or marriage-new".

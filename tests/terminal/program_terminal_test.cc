@@ -1,4 +1,5 @@
-// Every listed converter on a pseudo-terminal, its facts read from its description:
+// Every listed converter on a pseudo-terminal, its facts read from its description and its
+// records compared with those of a run without a terminal:
 // Ctrl-C during a long record loop, a normal end, the error line that stays after the
 // end, and the progress line on the terminal while the screen goes to a pipe.
 #include <fcntl.h>
@@ -9,8 +10,10 @@
 #include <cctype>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -39,9 +42,9 @@ struct Program {
   std::string program;  // as the lines beside the screen name it
   std::string old_file;
   std::uintmax_t old_length;
+  std::string extension;
   std::string new_file;
   std::size_t new_length;
-  std::string new_from_zeros;  // the new record for an old record of zero bytes
   int name_row;
   std::string name_prompt;
   int count_row;
@@ -51,21 +54,6 @@ struct Program {
   Label length;              // the file length after its label
   std::pair<int, int> number_cells[2];
 };
-
-// The new record that an old record of zero bytes converts into: a fact of each
-// conversion, which its description does not hold.
-std::string new_from_zeros(std::string_view records) {
-  if (records == "person") {
-    return std::string("\x14\0", 2) + zeros(20) + zeros(25) + std::string("\0 ", 2) + zeros(4) +
-           zeros(15) + zeros(16) + spaces(4) + zeros(4) + zeros(15) + spaces(15) + zeros(16) +
-           spaces(2) + zeros(4) + std::string("\x1E\0", 2) + zeros(4);
-  }
-  if (records == "marriage") {
-    return zeros(10) + spaces(25) + zeros(18) + spaces(7) + zeros(16) + spaces(9) + zeros(35) +
-           zeros(5);
-  }
-  return "";
-}
 
 // The record number overwrites the end of its label from the record column on (its
 // leading blank first); the length follows its label with a blank, or starts with its
@@ -85,9 +73,9 @@ Program program_of(const ConverterDescription& d) {
       .program = d.name,
       .old_file = std::string(d.old_file),
       .old_length = static_cast<std::uintmax_t>(d.old_record.length),
+      .extension = std::string(d.extension),
       .new_file = "NEWDATA" + std::string(d.extension),
       .new_length = static_cast<std::size_t>(d.new_record.length),
-      .new_from_zeros = new_from_zeros(d.records),
       .name_row = d.name_question.row,
       .name_prompt = std::string(d.name_question.prompt),
       .count_row = d.count_question.row,
@@ -113,6 +101,24 @@ std::vector<Program> listed_programs() {
 
 class ProgramTerminal : public testing::TestWithParam<Program> {
  protected:
+  // The new record that an old record of zero bytes gives in a run without a terminal,
+  // its answers given as options: a run on the terminal must write the same.
+  static const std::string& record_of_zeros() {
+    static std::map<std::string, std::string> made;
+    const Program& p = GetParam();
+    std::string& record = made[p.name];
+    if (record.empty()) {
+      TempDir dir;
+      write_file_bytes(dir.path + "/" + p.old_file, std::string(p.old_length, '\0'));
+      std::string command = "cd '" + dir.path + "' && '" + p.path +
+                            "' --name ZEROS --count 1 </dev/null >/dev/null 2>&1";
+      EXPECT_EQ(std::system(command.c_str()), 0) << command;
+      record = file_bytes(dir.path + "/ZEROS" + p.extension);
+      EXPECT_EQ(record.size(), p.new_length) << command;
+    }
+    return record;
+  }
+
   // An old file of `records` records of zero bytes, as a sparse file.
   void write_old_file(const TempDir& dir, std::uintmax_t records) {
     std::string path = dir.path + "/" + GetParam().old_file;
@@ -173,7 +179,7 @@ TEST_P(ProgramTerminal, CtrlCDuringTheLoopLeavesWholeRecordsAndExits130) {
   ASSERT_LT(written.size(), 1000000u * p.new_length);
   ASSERT_EQ(written.size() % p.new_length, 0u);
   for (std::size_t at = 0; at < written.size(); at += p.new_length) {
-    ASSERT_EQ(written.substr(at, p.new_length), p.new_from_zeros) << "record at " << at;
+    ASSERT_EQ(written.substr(at, p.new_length), record_of_zeros()) << "record at " << at;
   }
   // The run's display stays: the screen was neither reset nor cleared, only scrolled up
   // at the end so that what follows it comes below all of it.
@@ -205,7 +211,7 @@ TEST_P(ProgramTerminal, CountOfThreeWritesThreeRecordsAndClearsTheScreen) {
   pty_send(*session, "NEWDATA\r3\r");
   ASSERT_EQ(pty_wait_exit(*session), 0) << pty_screen_text(*session);
   EXPECT_EQ(file_bytes(dir.path + "/" + p.new_file),
-            p.new_from_zeros + p.new_from_zeros + p.new_from_zeros);
+            record_of_zeros() + record_of_zeros() + record_of_zeros());
   EXPECT_EQ(pty_screen_text(*session), std::string(25, '\n'));
   EXPECT_EQ(file_bytes(dir.path + "/errors.txt")
                 .rfind(std::string(p.program) + ": 3 records converted into " + p.new_file + " (" +
@@ -286,7 +292,7 @@ TEST_P(ProgramTerminal, ProgressOnStandardErrorWhileTheScreenGoesToAPipe) {
   std::string written = file_bytes(dir.path + "/" + p.new_file);
   ASSERT_EQ(written.size(), static_cast<std::size_t>(done) * p.new_length);
   for (std::size_t at = 0; at < written.size(); at += p.new_length) {
-    ASSERT_EQ(written.substr(at, p.new_length), p.new_from_zeros) << "record at " << at;
+    ASSERT_EQ(written.substr(at, p.new_length), record_of_zeros()) << "record at " << at;
   }
   std::string screen;
   char buffer[4096];
@@ -303,13 +309,5 @@ INSTANTIATE_TEST_SUITE_P(EveryConverter, ProgramTerminal, testing::ValuesIn(list
                          [](const testing::TestParamInfo<Program>& program) {
                            return std::string(program.param.name);
                          });
-
-// Each listed converter's rows come from its description; only the record of zeros is
-// told here, and a converter without one would compare its records with nothing.
-TEST(ProgramTerminalTable, KnowsTheRecordOfZerosOfEveryListedConverter) {
-  for (const Program& program : listed_programs()) {
-    EXPECT_EQ(program.new_from_zeros.size(), program.new_length) << program.name;
-  }
-}
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "marriage/marriage_description.h"
 #include "marriage/marriage_record.h"
 #include "program_run_fixture.h"
 
@@ -13,8 +14,7 @@ namespace {
 // cover are filled with 0xEE first, the five after them keep the zero bytes of the new
 // buffer.
 Converted convert(const std::string& old_record) {
-  return convert_one_record(old_record, OLD_MARRIAGE_RECORD, OLD_MARRIAGE_LAYOUT,
-                            NEW_MARRIAGE_RECORD, NEW_MARRIAGE_LAYOUT, convert_marriage_record);
+  return convert_one_record(old_record, marriage_description());
 }
 
 const std::string ZERO_RECORD = zeros(OLD_MARRIAGE_RECORD_LENGTH);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "person/person_description.h"
 #include "person/person_record.h"
 #include "program_run_fixture.h"
 
@@ -12,8 +13,7 @@ namespace {
 // Converts `old_record` (256 bytes) as the record loop does, every byte of the new record
 // filled with 0xEE first.
 Converted convert(const std::string& old_record) {
-  return convert_one_record(old_record, OLD_PERSON_RECORD, OLD_PERSON_LAYOUT, NEW_PERSON_RECORD,
-                            NEW_PERSON_LAYOUT, convert_person_record);
+  return convert_one_record(old_record, person_description());
 }
 
 const std::string ZERO_RECORD = zeros(OLD_PERSON_RECORD_LENGTH);

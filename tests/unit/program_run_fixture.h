@@ -12,6 +12,7 @@
 
 #include "errors/failures.h"
 #include "errors/statement_counter.h"
+#include "frame/converter_description.h"
 #include "records/field_layout.h"
 #include "records/record_file.h"
 #include "screen/screen.h"
@@ -36,31 +37,26 @@ struct Converted {
   std::string error_line;  // "" after a normal end
 };
 
-// Converts `old_bytes` with `convert` as the record loop does, in a temporary directory.
-// The bytes the new fields cover are filled with 0xEE first, so that a byte the conversion
-// does not set shows; the bytes after them stay as the new buffer has them.
-template <typename OldRecord, std::size_t N, typename NewRecord, std::size_t M>
-Converted convert_one_record(const std::string& old_bytes, const RecordLayout& old_record,
-                             const LayoutField<OldRecord> (&old_layout)[N],
-                             const RecordLayout& new_record,
-                             const LayoutField<NewRecord> (&new_layout)[M],
-                             void (*convert)(const OldRecord&, NewRecord&)) {
+// Converts `old_bytes` with the conversion of `program` as the record loop does, in a
+// temporary directory. The bytes the new fields cover are filled with 0xEE first, so that
+// a byte the conversion does not set shows; the bytes after them stay as the new buffer
+// has them.
+inline Converted convert_one_record(const std::string& old_bytes,
+                                    const ConverterDescription& program) {
   TempDir dir;
   write_file_bytes("OLD", old_bytes);
   ScriptedConsole console;
   run_scripted(console, [&] {
-    OldRecord old_fields;
-    NewRecord new_fields;
+    const FieldPlace& last = program.new_record.fields.back();
+    const int covered_width = last.offset + last.width;
     MappedField covered;
-    open_record_file("old", "R", 1, old_record.length);
-    open_record_file("new", "R", 2, new_record.length);
+    open_record_file("old", "R", 1, program.old_record.length);
+    open_record_file("new", "R", 2, program.new_record.length);
     begin_field_map(2);
-    map_field(covered_bytes(new_layout), covered);
-    assign_field_left(covered, std::string(covered_bytes(new_layout), '\xEE'));
-    bind_layout(1, old_fields, old_layout);
-    bind_layout(2, new_fields, new_layout);
+    map_field(covered_width, covered);
+    assign_field_left(covered, std::string(static_cast<std::size_t>(covered_width), '\xEE'));
     read_record(1, 1);
-    convert(old_fields, new_fields);
+    program.code.convert_record(1, 2);
     statement_boundary(0);
     write_record(2, 1);
   });
