@@ -2,6 +2,7 @@
 #include "platform/paths.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,22 @@ int write_all(int handle, std::string_view text) {
   }
   return 0;
 }
+
+// Every signal but those a fault of the process raises, held back while this lives.
+struct HeldSignals {
+  sigset_t before{};
+  HeldSignals() {
+    sigset_t held;
+    sigfillset(&held);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) {
+      sigdelset(&held, fault);
+    }
+    pthread_sigmask(SIG_BLOCK, &held, &before);
+  }
+  ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &before, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+};
 
 }  // namespace
 
@@ -45,6 +62,7 @@ bool path_exists(const std::string& path) {
 
 int replace_file_with(const std::string& path, std::string_view text) {
   std::string temporary = path + ".tmp-" + std::to_string(::getpid());
+  HeldSignals held;
   int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (handle < 0) return errno;
   int error = write_all(handle, text);

@@ -24,6 +24,8 @@ bool path_exists(const std::string& path);
 // Writes `text` as the whole of the file `path` through a temporary file beside it that
 // is forced to disk and renamed to `path`, so that a reader sees the old file or the new
 // one, never a part. Returns 0 or the errno of the failure, the temporary removed then.
+// The signals that would end the process wait while the temporary exists: one that comes
+// meanwhile is delivered once the file is in place, and leaves no temporary behind.
 int replace_file_with(const std::string& path, std::string_view text);
 
 // Writes all of `text` to standard output, waiting as long as it takes; 0 or the errno.

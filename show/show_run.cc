@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "errors/failures.h"
-#include "frame/command_line.h"
 #include "platform/file_io.h"
 #include "platform/name_matching.h"
 #include "show/formats.h"

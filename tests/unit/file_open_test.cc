@@ -3,35 +3,17 @@
 // whatever appears under the name while it opens.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/ptrace.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <functional>
 #include <string>
 
 #include "platform/file_io.h"
 #include "support/temp_dir.h"
+#include "support/traced_open.h"
 
 namespace {
-
-// The text at `address` in the traced process `child`, up to its zero byte.
-std::string text_in(pid_t child, unsigned long long address) {
-  std::string text;
-  for (;;) {
-    errno = 0;
-    long word = ptrace(PTRACE_PEEKDATA, child, address + text.size(), nullptr);
-    if (errno != 0) return text;
-    for (std::size_t i = 0; i < sizeof word; ++i) {
-      char c = static_cast<char>((static_cast<unsigned long>(word) >> (8 * i)) & 0xFF);
-      if (c == '\0') return text;
-      text += c;
-    }
-  }
-}
 
 // `open` run in a child that this process traces: when the child is about to make its
 // first creating open (O_CREAT) of `name`, `plant` runs, in the gap between an open that
@@ -39,47 +21,10 @@ std::string text_in(pid_t child, unsigned long long address) {
 // "planted: " when the plant ran.
 std::string open_with_a_plant(const std::string& name, const std::function<void()>& plant,
                               const std::function<std::string()>& open) {
-  int channel[2];
-  if (pipe(channel) != 0) return "no pipe";
-  pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(2);
-    raise(SIGSTOP);
-    std::string result = open();
-    _exit(write(channel[1], result.data(), result.size()) == static_cast<ssize_t>(result.size())
-              ? 0
-              : 1);
-  }
-  close(channel[1]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-  bool planted = false;
-  int passed_on = 0;
-  while (ptrace(PTRACE_SYSCALL, child, nullptr, passed_on) == 0 &&
-         waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
-    passed_on = 0;
-    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-      passed_on = WSTOPSIG(status);
-      continue;
-    }
-    __ptrace_syscall_info call{};
-    if (planted || ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof call, &call) <= 0 ||
-        call.op != PTRACE_SYSCALL_INFO_ENTRY || call.entry.nr != SYS_openat ||
-        (call.entry.args[2] & O_CREAT) == 0 || text_in(child, call.entry.args[1]) != name) {
-      continue;
-    }
-    plant();
-    planted = true;
-  }
-  std::string result;
-  char buffer[256];
-  for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
-    result.append(buffer, got);
-  close(channel[0]);
-  waitpid(child, nullptr, 0);
-  return (planted ? "planted: " : "") + result;
+  TracedRun traced =
+      run_traced_at_creating_open([&name](const std::string& opened) { return opened == name; },
+                                  [&plant](pid_t) { plant(); }, open);
+  return (traced.acted ? "planted: " : "") + traced.output;
 }
 
 FileIdentity identity_of(const std::string& path) {
