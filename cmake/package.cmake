@@ -6,6 +6,23 @@ set(CONVERT_PACKAGE_NAME record-convert)
 set(CONVERT_PACKAGE_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CONVERT_PACKAGE_NAME})
 install(FILES README.md docs/copyright DESTINATION ${CONVERT_PACKAGE_DOCDIR})
 
+# In the package (its preset sets CONVERT_DEBIAN_FILES), the manual pages and the README
+# are compressed as Debian keeps them, with gzip -9n (no name, no time: the same bytes
+# from the same page); the copyright file stays as it is.
+option(CONVERT_DEBIAN_FILES "Install the pages and the README compressed, as a package" OFF)
+if(CONVERT_DEBIAN_FILES)
+  install(CODE "
+    set(staged \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+    file(GLOB compressed \"\${staged}/${CMAKE_INSTALL_MANDIR}/man1/*.1\"
+      \"\${staged}/${CONVERT_PACKAGE_DOCDIR}/README.md\")
+    foreach(file IN LISTS compressed)
+      execute_process(COMMAND gzip -9nf \${file} RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR \"gzip -9n \${file} failed\")
+      endif()
+    endforeach()")
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${CONVERT_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
