@@ -5,6 +5,7 @@
 #include "errors/failures.h"
 #include "frame/frame.h"
 #include "frame/run_options.h"
+#include "frame/run_places.h"
 #include "run/run_lines.h"
 #include "run/run_progress.h"
 #include "values/cp437_glyphs.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int TARGET_NAME_KEPT = 8;
 // The records whose differences are told one by one; the others are only counted.
 constexpr std::size_t DIFFERENCES_TOLD = 5;
 
@@ -88,11 +88,11 @@ std::int64_t open_files_for_check(const ConverterDescription& program) {
   // The name as the run makes it of the answer: its first 8 characters and the extension.
   TypedUtf8 typed = typed_line_of_utf8(options.name.value_or("")).value_or(TypedUtf8{});
   Text target = concat_text(left_text(Text(typed.codes), TARGET_NAME_KEPT), program.extension);
-  statement_boundary(150);
+  statement_boundary(OPEN_OLD_FILE_STATEMENT);
   open_record_file(program.old_file, "R", CHECKED_OLD_FILE, program.old_record.length,
                    FileAccess::READ_ONLY);
   note_source_name(record_file_name(CHECKED_OLD_FILE));
-  statement_boundary(160);
+  statement_boundary(OPEN_NEW_FILE_STATEMENT);
   open_record_file(target, "R", CHECKED_NEW_FILE, program.new_record.length, FileAccess::READ_ONLY,
                    options.target_directory, first_keys(typed.keys, TARGET_NAME_KEPT));
   begin_conversion(static_cast<double>(findings().count), record_file_name(CHECKED_NEW_FILE),

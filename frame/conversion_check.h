@@ -16,6 +16,7 @@
 
 #include "errors/statement_counter.h"
 #include "frame/converter_description.h"
+#include "frame/run_places.h"
 #include "frame/run_report.h"
 #include "records/field_layout.h"
 #include "records/record_file.h"
@@ -54,7 +55,7 @@ template <auto& OLD_LAYOUT, auto& NEW_LAYOUT, auto CONVERT>
   bind_layout(CHECKED_NEW_FILE, new_record, NEW_LAYOUT);
   // The records past 2^31 are out of reach: a read stops at 4 GiB with error 63 before.
   for (std::int64_t record = 1; record <= count; ++record) {
-    statement_boundary(240);
+    statement_boundary(READ_OLD_RECORD_STATEMENT);
     begin_record(record);
     read_record(CHECKED_OLD_FILE, static_cast<std::int32_t>(record));
     statement_boundary(250);

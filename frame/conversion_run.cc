@@ -6,6 +6,7 @@
 #include "errors/statement_counter.h"
 #include "frame/frame.h"
 #include "frame/run_options.h"
+#include "frame/run_places.h"
 #include "run/run_progress.h"
 #include "screen/line_input.h"
 #include "screen/screen.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int TARGET_NAME_KEPT = 8;  // typed characters kept before the extension
-constexpr int PROMPT_COLUMN = 12;
 constexpr PromptFlags PROMPT_FLAGS{.no_question_mark = true, .stay_on_line = false};
 constexpr int ALL_MODE_ARGUMENTS =
     MODE_GIVEN | COLOUR_SWITCH_GIVEN | ACTIVE_PAGE_GIVEN | SHOWN_PAGE_GIVEN;
@@ -94,7 +93,7 @@ void show_and_read(const ConverterDescription& program, RecordNumber record_numb
   write_counter();
   statement_boundary(230);
   end_line();
-  statement_boundary(240);
+  statement_boundary(READ_OLD_RECORD_STATEMENT);
   std::size_t held = read_record(SOURCE_FILE, record_number);
   if (held < static_cast<std::size_t>(program.old_record.length)) {
     note_read_past_end(run_progress().source_name, static_cast<std::int64_t>(record_number),
@@ -148,11 +147,11 @@ TypedAnswers ask_target_and_count(const ConverterDescription& program) {
 }
 
 void open_both_files(const ConverterDescription& program, const TypedAnswers& answers) {
-  statement_boundary(150);
+  statement_boundary(OPEN_OLD_FILE_STATEMENT);
   open_record_file(program.old_file, "R", SOURCE_FILE, program.old_record.length,
                    FileAccess::READ_ONLY);
   note_source_name(record_file_name(SOURCE_FILE));
-  statement_boundary(160);
+  statement_boundary(OPEN_NEW_FILE_STATEMENT);
   open_record_file(answers.target_file_name, "R", TARGET_FILE, program.new_record.length,
                    FileAccess::READ_WRITE, run_options().target_directory, answers.name_keys);
   if (run_options().replace) write_through_temporary(TARGET_FILE);

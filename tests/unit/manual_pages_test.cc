@@ -1,6 +1,7 @@
 // The pages and the README's layout tables made from the shared text, the converters'
-// parts and their descriptions: the README holds what the parts make, and a text that
-// does not fit its description is refused with the place named.
+// parts and their descriptions: the README holds what the parts make, a text that does
+// not fit its description is refused with the place named, and each example line of a
+// page is the line that the run its part describes writes.
 #include "tools/make_pages/manual_pages.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "converters/converter_list.h"
+#include "frame/conversion_run.h"
+#include "frame/run_options.h"
 #include "person/person_description.h"
+#include "program_run_fixture.h"
+#include "support/temp_dir.h"
+#include "tools/make_sample_files/old_single_encode.h"
 
 namespace {
 
@@ -25,6 +32,118 @@ std::string file_text(const std::filesystem::path& path) {
 std::string part_of(const ConverterDescription& program) {
   return file_text(std::filesystem::path(SOURCE_DIR) / "docs" /
                    (std::string(program.name) + std::string(PART_SUFFIX)));
+}
+
+// The bytes of a field that holds `given.value`.
+std::string field_bytes(const ExampleField& given) {
+  const FieldPlace& field = given.field;
+  auto little_endian = [](long long value, int width) {
+    std::string bytes;
+    for (int i = 0; i < width; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    return bytes;
+  };
+  switch (field.kind) {
+    case FieldKind::OLD_SINGLE: {
+      std::optional<OldSingleBytes> single = encode_old_single(std::stof(given.value));
+      EXPECT_TRUE(single.has_value()) << given.value << " has no old single";
+      std::string bytes = zeros(field.width);
+      for (std::size_t i = 0; single && i < single->size(); ++i) {
+        bytes[i] = static_cast<char>((*single)[i]);
+      }
+      return bytes;
+    }
+    case FieldKind::INT16:
+    case FieldKind::INT32:
+      return little_endian(std::stoll(given.value), field.width);
+    case FieldKind::DATE_TEXT:
+    case FieldKind::TEXT:
+    case FieldKind::NOT_READ:
+      break;
+  }
+  return given.value + spaces(field.width - static_cast<int>(given.value.size()));
+}
+
+// `records` of `length` bytes with the fields of `run` that belong to the file laid over
+// them.
+std::string example_file(const std::vector<ExampleField>& run, bool new_file, int length,
+                         std::string records) {
+  for (const ExampleField& given : run) {
+    if (given.in_new_file != new_file) continue;
+    records =
+        patched(records, (given.record - 1) * length + given.field.offset, field_bytes(given));
+  }
+  return records;
+}
+
+// The options of a check of the run before, for as long as this lives.
+struct CheckOptions {
+  CheckOptions() {
+    the_run_options = RunOptions{};
+    the_run_options.name = "NEWDATA";
+    the_run_options.count_text = std::to_string(EXAMPLE_RECORDS);
+    the_run_options.count.records = EXAMPLE_RECORDS;
+    the_run_options.verify = true;
+  }
+  ~CheckOptions() {
+    the_run_options = RunOptions{};
+    the_check_findings.reset();
+  }
+  CheckOptions(const CheckOptions&) = delete;
+  CheckOptions& operator=(const CheckOptions&) = delete;
+};
+
+// The lines that the example's situation makes `program` write to standard error: its old
+// file converted into NEWDATA and, for "verify_example", the new file changed and the run
+// checked. Empty for an example that no run here makes.
+std::vector<std::string> example_lines_written(const ConverterDescription& program,
+                                               const std::string& example,
+                                               const std::vector<ExampleField>& run) {
+  TempDir dir;
+  const int old_length = program.old_record.length;
+  write_file_bytes(std::string(program.old_file),
+                   example_file(run, false, old_length, zeros(EXAMPLE_RECORDS * old_length)));
+  ScriptedConsole converting;
+  converting.keys = typed_lines({"NEWDATA", std::to_string(EXAMPLE_RECORDS)});
+  run_scripted(
+      converting, [&program] { run_conversion(program); }, program.name);
+  if (example == "overflow_example") return converting.explained;
+  if (example != "verify_example") return {};
+  std::string target = "NEWDATA" + std::string(program.extension);
+  write_file_bytes(target, example_file(run, true, program.new_record.length, file_bytes(target)));
+  CheckOptions options;
+  ScriptedConsole checking;
+  run_scripted(
+      checking, [&program] { run_conversion(program); }, program.name);
+  return checking.explained;
+}
+
+std::vector<std::string> lines_of(std::string text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every example line of every listed converter's page is what the program writes in the
+// situation its part gives, byte for byte: the section's lines are the first lines the
+// run wrote. (A page whose part has no overflow example shows none.)
+TEST(ManualPages, ExampleLinesAreWhatTheProgramsWrite) {
+  for (const ConverterDescription* program : listed_converters()) {
+    std::string part = part_of(*program);
+    std::vector<std::string> examples = example_sections(part);
+    EXPECT_NE(std::find(examples.begin(), examples.end(), "verify_example"), examples.end())
+        << program->name;
+    for (const std::string& example : examples) {
+      SCOPED_TRACE(std::string(program->name) + " part " + example);
+      std::vector<std::string> shown =
+          lines_of(converter_page(*program, "@part " + example + "@\n", part));
+      std::vector<std::string> written =
+          example_lines_written(*program, example, example_run(*program, part, example));
+      ASSERT_FALSE(written.empty()) << "no run here makes the lines of " << example;
+      written.resize(std::min(written.size(), shown.size()));
+      EXPECT_EQ(shown, written) << "the page shows the first lines, the program wrote the second";
+    }
+  }
 }
 
 // The README shows the layouts of the converters it names (a new one need not be among
@@ -55,6 +174,12 @@ TEST(ManualPages, TextsThatDoNotFitTheDescriptionAreRefused) {
   swapped.replace(first, 10, "o02_number");
   std::string fewer = part;
   fewer.erase(fewer.find("o05|"), fewer.find('\n', fewer.find("o05|")) + 1 - fewer.find("o05|"));
+  // An example, and the first line of its run changed.
+  auto with_run = [](std::string run_line) {
+    return ".\\\" @part a_example\nperson_convert: a line\n.\\\" @part a_example run\n" + run_line +
+           "\n";
+  };
+  std::string run_refused = "person_convert part a_example run: ";
   struct Case {
     std::string shared;
     std::string part;
@@ -66,6 +191,22 @@ TEST(ManualPages, TextsThatDoNotFitTheDescriptionAreRefused) {
       {"@fields old@\n", swapped,
        "person_convert: the note of o02_number stands where OldPersonRecord has o01_number"},
       {"@fields old@\n", fewer, "person_convert: 19 notes for OldPersonRecord, which has 20 rows"},
+      {"", ".\\\" @part a_example\nperson_convert: a line\n",
+       "person_convert: its part has no section \"a_example run\""},
+      {"", with_run("old record 4 o06_number 1"),
+       run_refused +
+           "\"old record 4 o06_number 1\" is no line \"old record N: FIELD VALUE\" or \"new "
+           "record N: ...\""},
+      {"", with_run("old record 6: o06_number 1"),
+       run_refused + "record 6 is not one of records 1 to 5"},
+      {"", with_run("new record 4: o06_number 1"),
+       run_refused + "NewPersonRecord has no field o06_number"},
+      {"", with_run("old record 4: o02_text DAWSON"),
+       run_refused + "o02_text is a text: its value goes in quotes"},
+      {"", with_run("old record 4: o02_text \"TWENTY-ONE CHARACTERS\""),
+       run_refused + "\"TWENTY-ONE CHARACTERS\" is wider than o02_text"},
+      {"", with_run("new record 2: n12_number \"1\""),
+       run_refused + "n12_number is a number: \"1\" is no decimal"},
   };
   for (const Case& c : cases) {
     try {
@@ -78,11 +219,12 @@ TEST(ManualPages, TextsThatDoNotFitTheDescriptionAreRefused) {
 }
 
 // What the shared text names by @key@ comes from the description and the layouts; a
-// line of a value that is empty is left out.
+// line of a value that is empty is left out, and so is a section the part may lack.
 TEST(ManualPages, ValuesComeFromTheDescription) {
   std::string page = converter_page(person_description(),
                                     "@name@ (@NAME@) reads @old_file@ of @old_length@ bytes\n"
                                     "@new_uncovered@\n"
+                                    "@part? nonesuch@\n"
                                     "error 61 at @write_statement@; error 63 in record "
                                     "@limit_record@\n",
                                     "");

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "converters/converter_list.h"
+#include "frame/run_places.h"
 #include "records/record_file.h"
 #include "screen/title_screen.h"
 #include "values/plain_text.h"
@@ -16,7 +18,6 @@ namespace {
 
 using Values = std::map<std::string, std::string, std::less<>>;
 
-constexpr int PROMPT_COLUMN = 12;  // where the dialog's questions start
 constexpr std::uint64_t POSITION_LIMIT = std::uint64_t{1} << 32;  // no record reaches it
 
 std::string_view without_trailing_blanks(std::string_view text) {
@@ -268,7 +269,11 @@ Values converter_values(const ConverterDescription& program) {
       {"write_statement", std::to_string(run_statements(steps).write_record)},
       {"limit_record", std::to_string(limit_record(program.old_record.length))},
       {"example_typed", example_typed},
-      {"example_kept", example_typed.substr(0, 8) + std::string(program.extension)},
+      {"example_kept", example_typed.substr(0, TARGET_NAME_KEPT) + std::string(program.extension)},
+      {"name_kept", std::to_string(TARGET_NAME_KEPT)},
+      {"prompt_column", std::to_string(PROMPT_COLUMN)},
+      {"open_new_statement", std::to_string(OPEN_NEW_FILE_STATEMENT)},
+      {"read_statement", std::to_string(READ_OLD_RECORD_STATEMENT)},
       {"new_uncovered", new_uncovered},
       {"see_also", see_also(program)},
   };
@@ -310,18 +315,98 @@ std::string substituted(std::string_view text, const Values& values, std::string
   return out;
 }
 
+// What an example's value must look like for a field of `kind`: a text in quotes, a
+// number as a decimal.
+bool is_text_kind(FieldKind kind) {
+  return kind == FieldKind::TEXT || kind == FieldKind::DATE_TEXT || kind == FieldKind::NOT_READ;
+}
+
+// One line of an example's run: "old record 4: o06_number 40000".
+ExampleField example_field(const ConverterDescription& program, std::string_view line,
+                           const std::string& where) {
+  static const std::regex FORM(R"((old|new) record ([0-9]+): ([a-z0-9_]+) (.*))");
+  static const std::regex NUMBER(R"(-?[0-9]+(\.[0-9]+)?)");
+  std::match_results<std::string_view::const_iterator> parts;
+  if (!std::regex_match(line.begin(), line.end(), parts, FORM)) {
+    throw PageError(where + ": \"" + std::string(line) +
+                    "\" is no line \"old record N: FIELD VALUE\" or \"new record N: ...\"");
+  }
+  ExampleField out;
+  out.in_new_file = parts[1] == "new";
+  out.record = std::stoi(parts[2]);
+  if (out.record < 1 || out.record > EXAMPLE_RECORDS) {
+    throw PageError(where + ": record " + parts[2].str() + " is not one of records 1 to " +
+                    std::to_string(EXAMPLE_RECORDS));
+  }
+  const RecordLayout& layout = out.in_new_file ? program.new_record : program.old_record;
+  const FieldPlace* field = nullptr;
+  for (const FieldPlace& place : layout.fields) {
+    if (place.name == parts[3].str()) field = &place;
+  }
+  if (field == nullptr) {
+    throw PageError(where + ": " + std::string(layout.name) + " has no field " + parts[3].str());
+  }
+  out.field = *field;
+  std::string value = parts[4];
+  if (is_text_kind(field->kind)) {
+    if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
+      throw PageError(where + ": " + parts[3].str() + " is a text: its value goes in quotes");
+    }
+    value = value.substr(1, value.size() - 2);
+    if (static_cast<int>(value.size()) > field->width) {
+      throw PageError(where + ": \"" + value + "\" is wider than " + parts[3].str());
+    }
+  } else if (!std::regex_match(value, NUMBER)) {
+    throw PageError(where + ": " + parts[3].str() + " is a number: " + value + " is no decimal");
+  }
+  out.value = value;
+  return out;
+}
+
 }  // namespace
+
+std::vector<std::string> example_sections(std::string_view part) {
+  std::vector<std::string> names;
+  for (const auto& [name, text] : part_sections(part)) {
+    if (name.ends_with("_example")) names.push_back(name);
+  }
+  return names;
+}
+
+std::vector<ExampleField> example_run(const ConverterDescription& program, std::string_view part,
+                                      std::string_view example) {
+  std::string name = std::string(example) + " run";
+  const auto sections = part_sections(part);
+  std::string_view lines = section_of(sections, name, program.name);
+  std::string where = std::string(program.name) + " part " + name;
+  std::vector<ExampleField> fields;
+  while (!lines.empty()) {
+    std::size_t end = lines.find('\n');
+    std::string_view line = lines.substr(0, end);
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+    if (!line.empty()) fields.push_back(example_field(program, line, where));
+  }
+  return fields;
+}
 
 std::string converter_page(const ConverterDescription& program, std::string_view shared,
                            std::string_view part) {
   const Values values = converter_values(program);
   const auto sections = part_sections(part);
+  for (const std::string& example : example_sections(part)) example_run(program, part, example);
   std::string out;
   while (!shared.empty()) {
     std::size_t end = shared.find('\n');
     std::string_view line = shared.substr(0, end);
     shared.remove_prefix(end == std::string_view::npos ? shared.size() : end + 1);
-    if (line.starts_with("@part ") && line.ends_with('@')) {
+    if (line.starts_with("@part? ") && line.ends_with('@')) {
+      std::string_view name = line.substr(7, line.size() - 8);
+      auto found = sections.find(name);
+      if (found != sections.end()) {
+        out += substituted(found->second, values,
+                           std::string(program.name) + " part " + std::string(name));
+      }
+    } else if (line.starts_with("@part ") && line.ends_with('@')) {
       std::string_view name = line.substr(6, line.size() - 7);
       out += substituted(section_of(sections, name, program.name), values,
                          std::string(program.name) + " part " + std::string(name));
