@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/processors.h"
+
 namespace {
 
 // Decoding threads at most: beyond them the writing of the output is what is left.
@@ -75,7 +77,9 @@ void run_decoder(DecodePool& pool) {
 }
 
 unsigned decoders_for_this_machine() {
-  unsigned cores = std::thread::hardware_concurrency();
+  // The processors the run may use, not the machine's: under taskset or in a container
+  // more decoders than processors would only take turns with the run's own thread.
+  unsigned cores = usable_processors();
   // The run's own thread reads and writes; on one core it decodes too.
   return cores <= 1 ? 0 : std::min(cores - 1, MOST_DECODERS);
 }
