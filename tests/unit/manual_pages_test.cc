@@ -15,8 +15,10 @@
 #include "converters/converter_list.h"
 #include "frame/conversion_run.h"
 #include "frame/run_options.h"
+#include "marriage/marriage_description.h"
 #include "person/person_description.h"
 #include "program_run_fixture.h"
+#include "support/process_run.h"
 #include "support/temp_dir.h"
 #include "tools/make_sample_files/old_single_encode.h"
 
@@ -142,6 +144,94 @@ TEST(ManualPages, ExampleLinesAreWhatTheProgramsWrite) {
       ASSERT_FALSE(written.empty()) << "no run here makes the lines of " << example;
       written.resize(std::min(written.size(), shown.size()));
       EXPECT_EQ(shown, written) << "the page shows the first lines, the program wrote the second";
+    }
+  }
+}
+
+// `page` as the words a reader sees, roughly: its lines joined by blanks, \- a minus, \e a
+// backslash and \& nothing.
+std::string read_as_text(std::string page) {
+  std::string out;
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    if (page.compare(i, 2, "\\-") == 0 || page.compare(i, 2, "\\e") == 0) {
+      out += page[i + 1] == '-' ? '-' : '\\';
+      ++i;
+    } else if (page.compare(i, 2, "\\&") == 0) {
+      ++i;
+    } else {
+      out += page[i] == '\n' ? ' ' : page[i];
+    }
+  }
+  return out;
+}
+
+// The lines of the first block of `page` between .nf and .fi whose first line starts with
+// `start`, each cut before a "..." that stands for the rest.
+std::vector<std::string> example_block(const std::string& page, const std::string& start) {
+  std::size_t at = page.find("\n.nf\n" + start);
+  if (at == std::string::npos) return {};
+  at += 5;
+  std::vector<std::string> lines;
+  for (std::string line : lines_of(page.substr(at, page.find("\n.fi\n", at) - at))) {
+    line = read_as_text(line);
+    lines.push_back(line.substr(0, line.find("...")));
+  }
+  return lines;
+}
+
+// show_records' page shows what show_records writes: its lines on standard error in the
+// situations they name, and the start of a person record as each format writes it.
+TEST(ManualPages, ShowRecordsExamplesAreWhatItWrites) {
+  std::string page = show_records_page(
+      file_text(std::filesystem::path(SOURCE_DIR) / "docs" / std::string(SHOW_RECORDS_PAGE)));
+  std::string text = read_as_text(page);
+  TempDir dir;
+  ProcessRun made = run_process({MAKE_SAMPLE_FILES_PATH, "--records", "2", "--directory", "."}, "");
+  ASSERT_EQ(made.status, 0) << made.err;
+  std::string person = person_description().name;
+  ProcessRun converted = run_process(
+      {std::string(CONVERTERS_DIR) + "/" + person, "--batch", "--name", "NEWDATA", "--count", "2"},
+      "");
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  int marriage_length = marriage_description().new_record.length;
+  write_file_bytes("NEWDATA.MAR", std::string(2 * marriage_length + 4, '\0'));
+  write_file_bytes("data.bin", "");
+  auto show = [](std::vector<std::string> arguments, ProcessOutput output) {
+    arguments.insert(arguments.begin(), SHOW_RECORDS_PATH);
+    return run_process(arguments, "", output);
+  };
+  struct Case {
+    std::vector<std::string> arguments;
+    ProcessOutput output;
+  } cases[] = {
+      {{"NEWDATA.MAR"}, ProcessOutput::CAPTURED},
+      {{"MISSING/NEWDATA.PER"}, ProcessOutput::CAPTURED},
+      {{"data.bin"}, ProcessOutput::CAPTURED},
+      {{"NEWDATA.PER"}, ProcessOutput::FULL_DEVICE},
+  };
+  for (const Case& c : cases) {
+    std::string err = show(c.arguments, c.output).err;
+    SCOPED_TRACE(c.arguments[0]);
+    ASSERT_FALSE(err.empty());
+    err.pop_back();
+    // The page names the missing file without its folder.
+    if (c.arguments[0].starts_with("MISSING/")) err.erase(err.find("MISSING/"), 8);
+    EXPECT_TRUE(text.find(err) != std::string::npos) << "show_records.1 lacks the line\n" << err;
+  }
+  struct Format {
+    const char* name;
+    const char* first_line;  // of its example
+  } formats[] = {{"blocks", "record 1"}, {"csv", "record,"}, {"jsonl", "{"}};
+  for (const Format& format : formats) {
+    SCOPED_TRACE(format.name);
+    std::vector<std::string> shown = example_block(page, format.first_line);
+    std::vector<std::string> written = lines_of(
+        show({"--format", format.name, "--count", "1", "NEWDATA.PER"}, ProcessOutput::CAPTURED)
+            .out);
+    ASSERT_FALSE(shown.empty());
+    ASSERT_GE(written.size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(written[i].substr(0, shown[i].size()), shown[i]);
     }
   }
 }

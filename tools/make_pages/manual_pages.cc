@@ -438,15 +438,56 @@ std::string readme_layout_tables(const ConverterDescription& program, std::strin
   return out;
 }
 
+namespace {
+
+// The extensions of the new files as roff lines: ".B .PER\nor\n.B .MAR\n".
+std::string extensions_or(const std::vector<std::string>& extensions) {
+  std::string out;
+  for (std::size_t i = 0; i < extensions.size(); ++i) {
+    bool before_or = i + 2 == extensions.size();
+    bool last = i + 1 == extensions.size();
+    out +=
+        (last || before_or ? ".B " : ".BR ") + extensions[i] + (last || before_or ? "\n" : " ,\n");
+    if (before_or) out += "or\n";
+  }
+  return out;
+}
+
+// The names show_records knows a layout by, as roff lines: each old file's name, then
+// "a name ending in" each extension.
+std::string names_known(const std::vector<std::string>& old_files,
+                        const std::vector<std::string>& extensions) {
+  std::string out;
+  for (const std::string& name : old_files) out += ".BR " + name + " ,\n";
+  for (std::size_t i = 0; i < extensions.size(); ++i) {
+    bool last = i + 1 == extensions.size();
+    bool before_last = i + 2 == extensions.size();
+    out += std::string(last && i > 0 ? "or " : "") + "a name ending in\n";
+    out += last          ? ".BR " + extensions[i] + " .\n"
+           : before_last ? ".B " + extensions[i] + "\n"
+                         : ".BR " + extensions[i] + " ,\n";
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string show_records_page(std::string_view text) {
   std::vector<std::string> records;
   std::vector<std::string> pages;
   std::vector<std::string> no_field;
+  std::vector<std::string> layout_names;
+  std::vector<std::string> old_files;
+  std::vector<std::string> extensions;
   std::string layout_entries;
   std::string field_entries;
   for (const ConverterDescription* program : listed_converters()) {
     std::string name(program->records);
     records.push_back(name);
+    layout_names.push_back(name + "-old");
+    layout_names.push_back(name + "-new");
+    old_files.push_back(upper_case(program->old_file));
+    extensions.push_back(std::string(program->extension));
     pages.push_back(".BR " + std::string(program->name) + " (1)");
     // The first entry sets the indent of them all.
     layout_entries += std::string(layout_entries.empty() ? ".TP 16" : ".TP") + "\n.B " +
@@ -483,9 +524,15 @@ std::string show_records_page(std::string_view text) {
     see_also += pages[i] + (i + 1 < pages.size() ? ",\n" : "\n");
   std::string no_field_text = joined(no_field, ", ");
   const Values values = {
-      {"records_or", joined(records, " or ")}, {"converter_pages", page_list},
-      {"layout_entries", layout_entries},      {"field_entries", field_entries},
-      {"no_field_bytes", no_field_text},       {"see_also", see_also},
+      {"records_or", joined(records, " or ")},
+      {"converter_pages", page_list},
+      {"layout_entries", layout_entries},
+      {"field_entries", field_entries},
+      {"no_field_bytes", no_field_text},
+      {"layouts_or", roff(joined(layout_names, " or "))},
+      {"extensions_or", extensions_or(extensions)},
+      {"names_known", names_known(old_files, extensions)},
+      {"see_also", see_also},
   };
   return substituted(text, values, SHOW_RECORDS_PAGE);
 }
