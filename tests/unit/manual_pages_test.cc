@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -233,6 +234,72 @@ TEST(ManualPages, ShowRecordsExamplesAreWhatItWrites) {
     for (std::size_t i = 0; i < shown.size(); ++i) {
       EXPECT_EQ(written[i].substr(0, shown[i].size()), shown[i]);
     }
+  }
+}
+
+// The width of the field `name` of either layout of `program`, or 0 when neither has it.
+int width_of(const ConverterDescription& program, std::string_view name) {
+  for (const RecordLayout* layout : {&program.old_record, &program.new_record}) {
+    for (const FieldPlace& field : layout->fields) {
+      if (field.name == name) return field.width;
+    }
+  }
+  return 0;
+}
+
+// A field's name, or the start of one before its "_" ("n01" of n01_text_length).
+bool names_a_field(const ConverterDescription& program, const std::string& name) {
+  for (const RecordLayout* layout : {&program.old_record, &program.new_record}) {
+    for (const FieldPlace& field : layout->fields) {
+      if (field.name == name || field.name.starts_with(name + "_")) return true;
+    }
+  }
+  return false;
+}
+
+// What a part says of its fields in words is what the layouts say: every field it names
+// is one of them, and the widths its notes give are theirs: "n03_text (25)" and
+// "n08_text (first 35)" the width of that field, "length of o02_text (0\(en20)" the most
+// that length can be, "first 15 bytes" and "all 20 bytes" the width of the note's own
+// field, "o11_text, 4 blanks" what that field leaves of it, "15 blanks" the whole of it.
+TEST(ManualPages, PartsNameTheFieldsAndWidthsOfTheLayouts) {
+  const std::string field = "([on][0-9]{2}_[a-z0-9_]+)";
+  const std::regex any_field(R"(\b[on][0-9]{2}(_[a-z0-9]+)*\b)");
+  const std::regex width_given(field + R"( \((first )?([0-9]+)\))");
+  const std::regex length_limit("length of " + field + R"( \(0\\\(en([0-9]+)\))");
+  const std::regex own_bytes(R"((first|all) ([0-9]+) bytes)");
+  const std::regex blanks_after("^(?:" + field + R"(, )?([0-9]+) blanks$)");
+  for (const ConverterDescription* program : listed_converters()) {
+    SCOPED_TRACE(program->name);
+    std::string part = part_of(*program);
+    for (std::sregex_iterator it(part.begin(), part.end(), any_field), end; it != end; ++it) {
+      EXPECT_TRUE(names_a_field(*program, it->str())) << it->str() << " is no field";
+    }
+    int checked = 0;
+    auto expect_width = [&checked](int width, const std::string& given) {
+      EXPECT_EQ(width, std::stoi(given));
+      ++checked;
+    };
+    for (const char* section : {"old fields", "new fields"}) {
+      for (const std::string& line : lines_of(part_section(part, section))) {
+        std::string name = line.substr(0, line.find('|'));
+        std::string note = line.substr(line.find('|') + 1);
+        SCOPED_TRACE(line);
+        int own = width_of(*program, name);
+        for (std::sregex_iterator it(note.begin(), note.end(), width_given), end; it != end; ++it) {
+          expect_width(width_of(*program, (*it)[1].str()), (*it)[3]);
+        }
+        std::smatch m;
+        if (std::regex_search(note, m, length_limit)) {
+          expect_width(width_of(*program, m[1].str()), m[2]);
+        }
+        if (std::regex_search(note, m, own_bytes)) expect_width(own, m[2]);
+        if (std::regex_match(note, m, blanks_after)) {
+          expect_width(own - (m[1].matched ? width_of(*program, m[1].str()) : 0), m[2]);
+        }
+      }
+    }
+    EXPECT_GT(checked, 0) << "no width in the notes was read";
   }
 }
 

@@ -365,6 +365,12 @@ ExampleField example_field(const ConverterDescription& program, std::string_view
 
 }  // namespace
 
+std::string part_section(std::string_view part, std::string_view name) {
+  const auto sections = part_sections(part);
+  auto found = sections.find(name);
+  return found == sections.end() ? "" : found->second;
+}
+
 std::vector<std::string> example_sections(std::string_view part) {
   std::vector<std::string> names;
   for (const auto& [name, text] : part_sections(part)) {

@@ -52,6 +52,9 @@ constexpr std::string_view SHARED_PAGE = "converter.1.in";
 constexpr std::string_view PART_SUFFIX = ".part";
 constexpr std::string_view SHOW_RECORDS_PAGE = "show_records.1.in";
 
+// The section `name` of a part as the part holds it; empty when the part has none.
+std::string part_section(std::string_view part, std::string_view name);
+
 // The records of an example's old file, and the count it is converted with.
 constexpr int EXAMPLE_RECORDS = 5;
 
