@@ -1,5 +1,6 @@
 // The README's error table and the ERRORS sections of every converter's manual page give
-// each error number the meaning that standard error gives with it, in the same words.
+// each error number the meaning that standard error gives with it, in the same words, and
+// so do the pages' lines of an error.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -81,6 +82,21 @@ TEST(ErrorTable, EachDocumentGivesEachNumberItsMeaning) {
           << entry.number << ": \"" << entry.text << "\" does not start with \""
           << error_meaning(entry.number) << "\"";
     }
+  }
+}
+
+// The lines of DIAGNOSTICS ("error 76 (path not found) at 160: ...") give each number the
+// meaning standard error gives with it.
+TEST(ErrorTable, EachPageLineOfAnErrorGivesItsMeaning) {
+  std::regex line(R"(: error ([0-9]+) \(([^)]+)\) at )");
+  for (const ConverterDescription* program : listed_converters()) {
+    std::string page = file_in(PAGES_DIR, std::string(program->name) + ".1");
+    SCOPED_TRACE(program->name);
+    int lines = 0;
+    for (std::sregex_iterator it(page.begin(), page.end(), line), end; it != end; ++it, ++lines) {
+      EXPECT_EQ((*it)[2].str(), error_meaning(std::stoi((*it)[1]))) << it->str();
+    }
+    EXPECT_GE(lines, 5);
   }
 }
 
