@@ -69,6 +69,7 @@ struct PosixConsole : ConsoleDevice {
   KeyDecoder decoder;
   bool input_ended = false;
   bool terminal_closed = false;       // the keys ended because their terminal was closed
+  bool hang_up_noted = false;         // the screen's terminal closed: the break is asked for
   int input_error = 0;                // the errno of a pipe or file that could not be read
   bool holds_standard_error = false;  // the progress line on it when the screen is not drawn
 
@@ -335,12 +336,24 @@ ConsoleRefusal PosixConsole::take_over() {
   return {};
 }
 
+// A terminal that closed under the record loop is a hang-up, as its SIGHUP would make it:
+// a program that is not the session's leader gets no SIGHUP. Where that signal was found
+// ignored (nohup), the run goes on without its screen, as whoever started it asked.
+void note_closed_terminal(PosixConsole& console) {
+  if (!console.screen_out.gone || console.hang_up_noted || !hang_up_watched()) return;
+  console.hang_up_noted = true;
+  request_break(EXIT_STATUS_HANG_UP);
+}
+
 int PosixConsole::screen_changed(const TextScreen& screen) {
   if (signal_events_pending()) handle_signal_events(*this, screen);
   if (!on_the_clock) return CHANGES_WITHOUT_CLOCK;
   const Clock::time_point now = Clock::now();
   if (draw) {
-    if (now - last_frame >= FRAME_INTERVAL) send_frame(*this, screen);
+    if (now - last_frame >= FRAME_INTERVAL) {
+      send_frame(*this, screen);
+      note_closed_terminal(*this);
+    }
   } else if (now - last_frame >= PROGRESS_INTERVAL) {
     last_frame = now;
     show_progress(run_progress());

@@ -139,6 +139,17 @@ bool taken_over(Role role, const struct sigaction& found) {
   return found.sa_handler != SIG_IGN;
 }
 
+}  // namespace
+
+bool hang_up_watched() {
+  for (int i = 0; i < watched_count; ++i) {
+    if (watched[i].number == SIGHUP) return installed && watched[i].installed;
+  }
+  return false;
+}
+
+namespace {
+
 void name_signals() {
   for (int number = 1; number < NSIG; ++number) {
     const char* abbreviation = sigabbrev_np(number);

@@ -17,6 +17,10 @@ bool install_console_signals();
 // handler would count it: none is lost and none takes its default action before that.
 void remove_console_signals();
 
+// Whether SIGHUP presses the break key: false where it was found ignored (nohup), or
+// before the handlers are installed.
+bool hang_up_watched();
+
 // Readable after any of the signals; drained by drain_signal_wakes. -1 when not installed.
 int signal_wake_fd();
 void drain_signal_wakes();

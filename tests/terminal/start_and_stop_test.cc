@@ -226,6 +226,51 @@ TEST(StartAndStop, ATerminalClosedAtAPromptIsAHangUpWithoutItsSignal) {
   }
 }
 
+// A terminal closed during the record loop of a program that no SIGHUP reaches (it is not
+// the session's leader) ends the run as the hang-up would: status 129, whole records only,
+// and the line that says what the target holds. With the hang-up signal ignored (nohup)
+// the run goes on to its end without its screen, as whoever started it asked.
+TEST(StartAndStop, ATerminalClosedDuringTheRecordLoopIsAHangUpUnlessItIsIgnored) {
+  constexpr int RECORDS = 200000;
+  struct Case {
+    const char* name;
+    const char* start;  // what starts the program under the shell that ignores SIGHUP
+    const char* status;
+  } cases[] = {
+      {"not the session's leader", "env --default-signal=HUP ", "129\n"},
+      {"hang-up signal ignored", "", "0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file_bytes("persfile", "");
+    truncate("persfile", static_cast<off_t>(RECORDS) * 256);
+    PtySessionPtr session =
+        start_shell(dir, std::string("trap '' HUP; ") + c.start + "'" + PERSON_CONVERT_PATH +
+                             "' 2>err.txt; echo $? >status.txt");
+    ASSERT_TRUE(pty_wait_for(*session, at_prompt)) << pty_screen_text(*session);
+    pty_send(*session, "NEWDATA\r" + std::to_string(RECORDS) + "\r");
+    ASSERT_TRUE(pty_wait_for_text(*session, 16, "FILE LENGTH 1")) << pty_screen_text(*session);
+    pty_hang_up(*session);
+    EXPECT_EQ(pty_wait_exit(*session), 0);
+    EXPECT_EQ(file_bytes("status.txt"), c.status);
+    std::string written = file_bytes("NEWDATA.PER");
+    std::string line = file_bytes("err.txt");
+    if (std::string(c.status) == "0\n") {
+      EXPECT_EQ(written.size(), RECORDS * 150u);
+      EXPECT_EQ(line.rfind("person_convert: 200,000 records converted into NEWDATA.PER", 0), 0u)
+          << line;
+      continue;
+    }
+    ASSERT_EQ(written.size() % 150, 0u);
+    const std::size_t kept = written.size() / 150;
+    ASSERT_GT(kept, 0u);
+    ASSERT_LT(kept, static_cast<std::size_t>(RECORDS));
+    EXPECT_EQ(line, "person_convert: broken off in record " + std::to_string(kept + 1) +
+                        "; records 1 to " + std::to_string(kept) + " are in NEWDATA.PER\n");
+  }
+}
+
 // Alt and a letter arrive as Escape and the letter in one burst: one key without a
 // character (a blank cell), not Escape erasing the line and then the letter.
 TEST(StartAndStop, AltAndALetterIsOneKeyWithoutACharacter) {
