@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr int TOP_ROW = 5;
-constexpr int BOTTOM_ROW = 20;
-constexpr int LEFT_COLUMN = 10;
-constexpr int RIGHT_COLUMN = 70;
 constexpr int LINE_LENGTH = 60;
 constexpr int TITLE_CENTRE = 40;
 
@@ -33,20 +29,20 @@ void write_at(int row, int column, TextView text) {
 
 // The corners are written over the ends of the horizontal lines.
 void horizontal_line(int row, int left_corner, int right_corner) {
-  write_at(row, LEFT_COLUMN, repeat_char(LINE_LENGTH, HORIZONTAL));
-  write_at(row, LEFT_COLUMN, char_text(left_corner));
-  write_at(row, RIGHT_COLUMN, char_text(right_corner));
+  write_at(row, FRAME_LEFT_COLUMN, repeat_char(LINE_LENGTH, HORIZONTAL));
+  write_at(row, FRAME_LEFT_COLUMN, char_text(left_corner));
+  write_at(row, FRAME_RIGHT_COLUMN, char_text(right_corner));
 }
 
 }  // namespace
 
 void draw_title_frame() {
-  horizontal_line(TOP_ROW, TOP_LEFT, TOP_RIGHT);
-  for (int row = TOP_ROW + 1; row < BOTTOM_ROW; ++row) {
-    write_at(row, LEFT_COLUMN, char_text(VERTICAL));
-    write_at(row, RIGHT_COLUMN, char_text(VERTICAL));
+  horizontal_line(FRAME_TOP_ROW, TOP_LEFT, TOP_RIGHT);
+  for (int row = FRAME_TOP_ROW + 1; row < FRAME_BOTTOM_ROW; ++row) {
+    write_at(row, FRAME_LEFT_COLUMN, char_text(VERTICAL));
+    write_at(row, FRAME_RIGHT_COLUMN, char_text(VERTICAL));
   }
-  horizontal_line(BOTTOM_ROW, BOTTOM_LEFT, BOTTOM_RIGHT);
+  horizontal_line(FRAME_BOTTOM_ROW, BOTTOM_LEFT, BOTTOM_RIGHT);
 }
 
 int title_column(TextView title) { return TITLE_CENTRE - text_length(title) / 2; }
@@ -57,6 +53,6 @@ void show_title_screen(TextView title) {
   set_colour(RED, 0, COLOUR_FOREGROUND_GIVEN);
   draw_title_frame();
   set_colour(YELLOW, 0, COLOUR_FOREGROUND_GIVEN);
-  write_at(TOP_ROW, title_column(title), title);
+  write_at(FRAME_TOP_ROW, title_column(title), title);
   end_line();
 }

@@ -11,7 +11,9 @@
 #include "converters/converter_list.h"
 #include "frame/run_places.h"
 #include "records/record_file.h"
+#include "screen/line_input.h"
 #include "screen/title_screen.h"
+#include "terminal/key_decoder.h"
 #include "values/plain_text.h"
 
 namespace {
@@ -272,6 +274,12 @@ Values converter_values(const ConverterDescription& program) {
       {"example_kept", example_typed.substr(0, TARGET_NAME_KEPT) + std::string(program.extension)},
       {"name_kept", std::to_string(TARGET_NAME_KEPT)},
       {"prompt_column", std::to_string(PROMPT_COLUMN)},
+      {"frame_top", std::to_string(FRAME_TOP_ROW)},
+      {"frame_bottom", std::to_string(FRAME_BOTTOM_ROW)},
+      {"frame_left", std::to_string(FRAME_LEFT_COLUMN)},
+      {"frame_right", std::to_string(FRAME_RIGHT_COLUMN)},
+      {"line_max", std::to_string(LINE_INPUT_MAX)},
+      {"escape_wait", std::to_string(ESCAPE_WAIT_MS)},
       {"open_new_statement", std::to_string(OPEN_NEW_FILE_STATEMENT)},
       {"read_statement", std::to_string(READ_OLD_RECORD_STATEMENT)},
       {"new_uncovered", new_uncovered},
