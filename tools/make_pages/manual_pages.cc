@@ -203,6 +203,14 @@ std::string with_thousands(int number) {
   return digits;
 }
 
+// `bytes` in the largest binary unit that holds it whole: "1 MiB", "64 KiB".
+std::string binary_size(std::size_t bytes) {
+  constexpr std::size_t KIB = 1024;
+  if (bytes % (KIB * KIB) == 0) return std::to_string(bytes / (KIB * KIB)) + " MiB";
+  if (bytes % KIB == 0) return std::to_string(bytes / KIB) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 // The first record whose end would reach 4 GiB, which no run reads.
 std::uint64_t limit_record(int record_length) {
   auto length = static_cast<std::uint64_t>(record_length);
@@ -250,6 +258,8 @@ Values converter_values(const ConverterDescription& program) {
       {"new_length", std::to_string(program.new_record.length)},
       {"two_records", std::to_string(2 * program.new_record.length)},
       {"bytes_of_250", with_thousands(250 * program.new_record.length)},
+      // A batch of records of one byte holds as many records as a batch has bytes.
+      {"batch_size", binary_size(records_in_a_batch(1))},
       {"batch_records",
        with_thousands(static_cast<int>(records_in_a_batch(program.new_record.length)))},
       {"title", title},
