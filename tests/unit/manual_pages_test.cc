@@ -19,9 +19,11 @@
 #include "marriage/marriage_description.h"
 #include "person/person_description.h"
 #include "program_run_fixture.h"
+#include "screen/title_screen.h"
 #include "support/process_run.h"
 #include "support/temp_dir.h"
 #include "tools/make_sample_files/old_single_encode.h"
+#include "values/plain_text.h"
 
 namespace {
 
@@ -255,6 +257,32 @@ bool names_a_field(const ConverterDescription& program, const std::string& name)
     }
   }
   return false;
+}
+
+// The label's row that a page shows while record 7 is converted is the row the run shows.
+TEST(ManualPages, TheCounterOfAPageIsTheCounterOfTheRun) {
+  for (const ConverterDescription* program : listed_converters()) {
+    SCOPED_TRACE(program->name);
+    TempDir dir;
+    write_file_bytes(std::string(program->old_file), "");
+    OneCallARecord each_turn_seen;
+    WatchingConsole console;
+    const ScreenPlace label = program->steps.record_label;
+    // The row inside the frame.
+    console.counter_place = {label.row, label.column, FRAME_RIGHT_COLUMN - label.column};
+    console.keys = typed_lines({"NEWDATA", "7"});
+    run_scripted(
+        console, [program] { run_conversion(*program); }, program->name);
+    std::string page_row = converter_page(*program, "@counter_shown@\n", "");
+    page_row.pop_back();
+    std::vector<std::string> rows;
+    for (const std::string& row : console.counter_seen) {
+      rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
+    }
+    EXPECT_NE(std::find(rows.begin(), rows.end(), page_row), rows.end())
+        << "the page shows \"" << page_row << "\"; the run showed \"" << joined(rows, "\", \"")
+        << "\"";
+  }
 }
 
 // What a part says of its fields in words is what the layouts say: every field it names

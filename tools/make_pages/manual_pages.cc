@@ -14,6 +14,7 @@
 #include "screen/line_input.h"
 #include "screen/title_screen.h"
 #include "terminal/key_decoder.h"
+#include "values/number_text.h"
 #include "values/plain_text.h"
 
 namespace {
@@ -228,6 +229,21 @@ std::string uncovered_bytes(const RecordLayout& layout) {
   return "bytes " + std::to_string(end) + (end + 2 == layout.length ? " and " : " to ") + last;
 }
 
+// The row of the record label while record COUNTER_EXAMPLE is converted, from the
+// label's column: the number, a blank before it and one after it, written over the
+// label from the counter's column.
+constexpr int COUNTER_EXAMPLE = 7;
+std::string counter_shown(const ConverterDescription& program) {
+  std::string row(program.record_label.text);
+  NumberFormBuffer buffer;
+  std::string number = std::string(write_whole_number_form(COUNTER_EXAMPLE, buffer)) + " ";
+  auto at =
+      static_cast<std::size_t>(program.steps.record_column - program.steps.record_label.column);
+  if (row.size() < at + number.size()) row.resize(at + number.size(), ' ');
+  row.replace(at, number.size(), number);
+  return std::string(without_trailing_blanks(row));
+}
+
 Values converter_values(const ConverterDescription& program) {
   std::string name = program.name;
   std::string old_file(program.old_file);
@@ -274,6 +290,7 @@ Values converter_values(const ConverterDescription& program) {
       {"record_row", std::to_string(steps.record_label.row)},
       {"record_label", std::string(program.record_label.text)},
       {"record_column", std::to_string(steps.record_column)},
+      {"counter_shown", counter_shown(program)},
       {"length_row", std::to_string(steps.length_label.row)},
       {"length_label", std::string(length_label)},
       {"length_label_column", std::to_string(steps.length_label.column)},
