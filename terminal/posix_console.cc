@@ -361,11 +361,22 @@ int PosixConsole::screen_changed(const TextScreen& screen) {
   return CHANGES_PER_CLOCK_READ;
 }
 
+// Whether the terminal the keys come from has closed. Its SIGHUP comes with the close,
+// and a break it pressed at a prompt is the terminal closed, whichever was seen first.
+bool keys_terminal_closed(const PosixConsole& console) {
+  if (!console.keys_from_terminal) return false;
+  if (console.terminal_closed) return true;
+  pollfd keys{KEY_FD, POLLIN, 0};
+  return poll(&keys, 1, 0) == 1 && (keys.revents & POLLHUP) != 0;
+}
+
 KeyWait PosixConsole::wait_key(const TextScreen& screen, KeyPress& key) {
   if (signal_events_pending()) handle_signal_events(*this, screen);
   send_frame(*this, screen);
   while (true) {
-    if (break_pending()) return KeyWait::INTERRUPTED;
+    if (break_pending()) {
+      return keys_terminal_closed(*this) ? KeyWait::TERMINAL_CLOSED : KeyWait::INTERRUPTED;
+    }
     if (take_key(decoder, key)) return KeyWait::KEY;
     if (input_ended) {
       if (input_error != 0) return KeyWait::UNREADABLE;

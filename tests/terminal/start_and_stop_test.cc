@@ -197,7 +197,8 @@ TEST(StartAndStop, SignalsIgnoredAtTheStartStayIgnored) {
 
 // A terminal closed at a prompt is a hang-up even where no SIGHUP reaches the program:
 // it was started by a shell (only the session's leader gets the signal) or with the
-// hang-up signal ignored (nohup). The shell outlives the hang-up to keep the status.
+// hang-up signal ignored (nohup). The shell outlives the hang-up to keep the status. As
+// the session's leader the program gets the SIGHUP with the close: the line is the same.
 TEST(StartAndStop, ATerminalClosedAtAPromptIsAHangUpWithoutItsSignal) {
   struct Case {
     const char* name;
@@ -223,6 +224,20 @@ TEST(StartAndStop, ATerminalClosedAtAPromptIsAHangUpWithoutItsSignal) {
               "person_convert: the terminal was closed at a prompt; nothing was converted\n");
     EXPECT_EQ(directory_entries("."),
               (std::vector<std::string>{"err.txt", "persfile", "status.txt"}));
+  }
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("the session's leader, round " + std::to_string(round));
+    TempDir dir;
+    write_file_bytes("persfile", "");
+    PtySessionPtr session =
+        start_shell(dir, std::string("exec '") + PERSON_CONVERT_PATH + "' 2>err.txt");
+    ASSERT_TRUE(pty_wait_for(*session, at_prompt)) << pty_screen_text(*session);
+    pty_send(*session, "NEW");
+    ASSERT_TRUE(pty_wait_for_text(*session, 10, "NAME : NEW"));
+    pty_hang_up(*session);
+    EXPECT_EQ(pty_wait_exit(*session), 129);
+    EXPECT_EQ(file_bytes("err.txt"),
+              "person_convert: the terminal was closed at a prompt; nothing was converted\n");
   }
 }
 
