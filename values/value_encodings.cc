@@ -2,7 +2,6 @@
 // and the reading of a number from a text.
 #include "values/value_encodings.h"
 
-#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -39,15 +38,6 @@ double round_half_even(double value) {
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The digits a number may hold without going through the scaling by powers of ten.
-constexpr std::size_t MAX_PLAIN_DIGITS = 15;
-
-// Whether `c` carries a number on after a run of digits: more digits, a point or an
-// exponent letter.
-bool continues_digits(char c) {
-  return is_digit(c) || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd';
-}
 
 // The value of `c` as a digit of any base up to 16, or 16 when it is none.
 unsigned digit_value(char c) {
@@ -231,19 +221,7 @@ double parse_number(TextView text) {
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-  // The common case, the day and year texts of the dates: a few plain digits that nothing
-  // continues. Below 10^15 the digits are a whole number that a double holds exactly, as
-  // the general reading gives it.
-  std::size_t first_digit = i;
-  std::size_t plain_end = std::min(n, i + MAX_PLAIN_DIGITS);
-  std::uint64_t whole = 0;
-  for (; i < plain_end && is_digit(text[i]); ++i) {
-    whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
-  }
-  if (i > first_digit && (i == n || !continues_digits(text[i]))) {
-    return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
-  }
-  return parse_decimal(text, first_digit, negative);
+  return parse_decimal(text, i, negative);
 }
 
 namespace {

@@ -322,9 +322,9 @@ TEST(Values, ParseNumber) {
   for (const auto& c : cases) EXPECT_EQ(parse_number(c.text), c.expected) << '"' << c.text << '"';
 }
 
-// Short runs of plain digits take a quicker way than longer ones or ones that a point or
-// an exponent continues; both must read alike.
-TEST(Values, ParseNumberOfPlainDigitsOnBothSidesOfTheQuickWay) {
+// Runs of digits on both sides of what a double holds exactly and of the 18 digits read
+// at most, and digits that a point, an exponent or another byte continues.
+TEST(Values, ParseNumberOfDigitsAtTheEdgesOfTheirLimits) {
   struct {
     std::string text;
     double expected;
@@ -350,7 +350,7 @@ TEST(Values, ParseNumberOfPlainDigitsOnBothSidesOfTheQuickWay) {
   EXPECT_TRUE(std::signbit(parse_number("-0.")));
   EXPECT_FALSE(std::signbit(parse_number("-")));
 
-  // The same digits followed by a point go the general way.
+  // A point after the digits, with no digit after it, changes nothing.
   std::mt19937_64 random(15);
   for (int i = 0; i < 20000; ++i) {
     std::string digits = std::to_string(random() >> (random() % 64));
