@@ -46,7 +46,7 @@ constexpr std::int64_t UNFORMED_LIMIT = 1'000'000'000'000'000;
 
 void form_number(TextScreen& s, UnformedNumber& number) {
   NumberFormBuffer buffer;
-  std::string_view form = write_whole_number_form(number.value, buffer);
+  std::string_view form = write_number_form(static_cast<double>(number.value), buffer);
   char* cells = reinterpret_cast<char*>(&s.codes[number.row][number.column]);
   move_bytes(cells, form.data(), form.size());
   cells[form.size()] = static_cast<char>(BLANK);
@@ -274,7 +274,7 @@ void write_unformed_number(std::int64_t value) {
   fit_line(length);
   if (!run_fits(s, static_cast<std::size_t>(length))) {
     NumberFormBuffer buffer;
-    std::string_view shown = write_whole_number_form(value, buffer);
+    std::string_view shown = write_number_form(static_cast<double>(value), buffer);
     buffer.bytes[shown.size()] = ' ';
     put_characters(std::string_view(buffer.bytes, shown.size() + 1));
     screen_has_changed(s);
@@ -386,7 +386,7 @@ void write_whole_number(std::int64_t value) {
     return;
   }
   NumberFormBuffer buffer;
-  write_number_run(write_whole_number_form(value, buffer), buffer);
+  write_number_run(write_number_form(static_cast<double>(value), buffer), buffer);
 }
 
 // The line end's own rule, put_character(13) without the choice among the codes.

@@ -128,18 +128,6 @@ std::string_view write_number_form(double value, NumberFormBuffer& buffer) {
   return std::string_view(buffer.bytes, static_cast<std::size_t>(out.length));
 }
 
-std::string_view write_whole_number_form(std::int64_t value, NumberFormBuffer& buffer) {
-  // Past the limit the number form is the one of the double the value becomes.
-  constexpr std::int64_t LIMIT = 1'000'000'000'000'000;
-  if (value <= -LIMIT || value >= LIMIT) {
-    return write_number_form(static_cast<double>(value), buffer);
-  }
-  Buffer out{buffer.bytes};
-  out.add(value < 0 ? '-' : ' ');
-  add_whole(out, static_cast<std::uint64_t>(value < 0 ? -value : value));
-  return std::string_view(buffer.bytes, static_cast<std::size_t>(out.length));
-}
-
 Text format_number(double value) {
   NumberFormBuffer buffer;
   return Text(write_number_form(value, buffer));

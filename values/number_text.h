@@ -2,7 +2,6 @@
 // digits, in exponent form with three exponent digits where the digits do not fit.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "values/text.h"
@@ -17,5 +16,3 @@ struct NumberFormBuffer {
 // The same form written into `buffer`, for a caller that only passes it on (the screen
 // writes the record loop's numbers this way); the view lives as long as the buffer.
 std::string_view write_number_form(double value, NumberFormBuffer& buffer);
-// write_number_form of a whole number, which needs no look at a fraction or an exponent.
-std::string_view write_whole_number_form(std::int64_t value, NumberFormBuffer& buffer);

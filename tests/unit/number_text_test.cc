@@ -38,7 +38,7 @@ TEST(NumberText, WholeNumbersBelow10To15AreExact) {
       {-2147483648.0, "-2147483648"},
       {999999999999999, " 999999999999999"},
       {-123456789012345, "-123456789012345"},
-      // Either side of 2^32, where the digits are written by a quicker way below.
+      // Either side of 2^32.
       {4294967295.0, " 4294967295"},
       {-4294967295.0, "-4294967295"},
       {4294967296.0, " 4294967296"},
@@ -47,38 +47,6 @@ TEST(NumberText, WholeNumbersBelow10To15AreExact) {
       {1e10, " 10000000000"},
   };
   expect_forms(cases, std::size(cases));
-}
-
-// A whole number written without the look at a fraction: the form of the same double,
-// on both sides of 10^15 and 10^16 (from there on the exponent form), and at the ends of
-// 64 bits.
-TEST(NumberText, AWholeNumberHasTheFormOfTheSameDouble) {
-  const std::int64_t limit = 1'000'000'000'000'000;
-  const std::int64_t values[] = {0,
-                                 1,
-                                 -1,
-                                 7,
-                                 150,
-                                 -3,
-                                 19900105,
-                                 2147483648,
-                                 limit - 1,
-                                 -limit + 1,
-                                 limit,
-                                 -limit,
-                                 limit + 1,
-                                 10 * limit,
-                                 99 * limit + 1,
-                                 123456789012345678,
-                                 std::numeric_limits<std::int64_t>::max(),
-                                 std::numeric_limits<std::int64_t>::min()};
-  for (std::int64_t value : values) {
-    NumberFormBuffer whole;
-    NumberFormBuffer general;
-    EXPECT_EQ(write_whole_number_form(value, whole),
-              write_number_form(static_cast<double>(value), general))
-        << value;
-  }
 }
 
 TEST(NumberText, SixteenDigitsFromTheExactValue) {
