@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "platform/file_io.h"
-#include "values/byte_moves.h"
 #include "values/text.h"
 #include "values/typed_keys.h"
 
@@ -80,15 +79,15 @@ inline void assign_field_fixed(MappedField& field, TextView value) {
     return;
   }
   constexpr std::size_t COUNT = LENGTH < WIDTH ? LENGTH : WIDTH;
-  if constexpr (COUNT != 0) move_bytes(field.slice, value.data(), COUNT);
+  if constexpr (COUNT != 0) std::memmove(field.slice, value.data(), COUNT);
   if constexpr (WIDTH > COUNT) std::memset(field.slice + COUNT, ' ', WIDTH - COUNT);
 }
 // The record loop's batches. For as long as the loop runs, a regular old file (`source`)
 // is read about 64 KiB ahead and the records written to a regular new file (`target`) are
 // held and written about 1 MiB a call; with a device or a FIFO as either file the loop
-// keeps one call a record, and so does everything outside the loop. Each old record read while a batch gathers is kept
-// too, so that the loop can take the batch's turns again after a failed flush. Whatever
-// ends the loop flushes first.
+// keeps one call a record, and so does everything outside the loop. Each old record read while a
+// batch gathers is kept too, so that the loop can take the batch's turns again after a failed
+// flush. Whatever ends the loop flushes first.
 void begin_record_batches(int source, int target);
 // How many records of `record_length` bytes a batch of the new file holds.
 std::size_t records_in_a_batch(int record_length);
