@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -502,6 +503,103 @@ TEST(RecordFile, FixedSizeStoreIsAssignFieldLeft) {
   expect_fixed_store_is_assign_field_left<70, 70>();
 }
 
+namespace {
+
+using FieldStore = void (*)(MappedField&, TextView);
+
+std::string letters_of(std::size_t length) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + i % 26));
+  return text;
+}
+
+std::string hex_bytes(TextView bytes) {
+  std::string shown;
+  for (char c : bytes) {
+    char pair[4];
+    std::snprintf(pair, sizeof pair, "%02x ", static_cast<unsigned>(static_cast<unsigned char>(c)));
+    shown += pair;
+  }
+  return shown;
+}
+
+// `store` of values of `length` bytes into a bound field of `width` bytes at offset 7 of
+// a record of guard bytes: each byte 0-255 at every place of a value of letters, then
+// values that end in a run of blanks, of code 255 or of zero bytes, of every length. The
+// field must hold the value's first bytes and then blanks, and no byte outside it may
+// change (the guard is never put back, so a stray byte shows at the next value too).
+// Returns the first value stored wrongly and what the record held, or an empty string.
+std::string first_misstored_value(std::size_t width, std::size_t length, FieldStore store) {
+  TempDir dir;
+  const std::string guard(200, 'G');
+  write_file_bytes("GUARDED", guard);
+  MappedField before, field, after;
+  std::string failure;
+  auto stored_right = [&](const std::string& value) {
+    store(field, value);
+    const std::string_view record = record_buffer_bytes(1);
+    const std::string_view guard_bytes = guard;
+    const std::size_t kept = std::min(width, value.size());
+    const std::string_view in_field = record.substr(7, width);
+    if (record.size() == guard.size() && record.substr(0, 7) == guard_bytes.substr(0, 7) &&
+        record.substr(7 + width) == guard_bytes.substr(7 + width) &&
+        in_field.substr(0, kept) == std::string_view(value).substr(0, kept) &&
+        in_field.find_first_not_of(' ', kept) == std::string_view::npos) {
+      return true;
+    }
+    failure = "value " + hex_bytes(value) + "into " + std::to_string(width) + " bytes left " +
+              hex_bytes(record.substr(6, width + 2));
+    return false;
+  };
+  int error = raised_error([&] {
+    open_record_file("guarded", "R", 1, 200);
+    begin_field_map(1);
+    map_field(7, before);
+    map_field(static_cast<int>(width), field);
+    map_field(static_cast<int>(193 - width), after);
+    read_record(1, 1);
+    std::string value = letters_of(length);
+    for (std::size_t place = 0; place < length; ++place) {
+      const char letter = value[place];
+      for (int byte = 0; byte < 256; ++byte) {
+        value[place] = static_cast<char>(byte);
+        if (!stored_right(value)) return;
+      }
+      value[place] = letter;
+    }
+    for (char run : {' ', '\xff', '\0'}) {
+      for (std::size_t count = 1; count <= length; ++count) {
+        if (!stored_right(letters_of(length - count) + std::string(count, run))) return;
+      }
+    }
+  });
+  if (error != 0) return "error " + std::to_string(error);
+  return failure;
+}
+
+// assign_field_fixed<LENGTH, WIDTH> for every LENGTH below N: a value as long as the
+// field, one byte longer and one byte shorter, and an empty value into a field of LENGTH
+// bytes (a fill of every length).
+template <std::size_t... LENGTH>
+void expect_fixed_stores_carry_every_byte(std::index_sequence<LENGTH...>) {
+  auto expect = [](std::size_t width, std::size_t length, FieldStore store) {
+    EXPECT_EQ(first_misstored_value(width, length, store), "") << length << " into " << width;
+  };
+  (expect(LENGTH, LENGTH, assign_field_fixed<LENGTH, LENGTH>), ...);
+  (expect(LENGTH, LENGTH + 1, assign_field_fixed<LENGTH + 1, LENGTH>), ...);
+  (expect(LENGTH + 1, LENGTH, assign_field_fixed<LENGTH, LENGTH + 1>), ...);
+  (expect(LENGTH, 0, assign_field_fixed<0, LENGTH>), ...);
+}
+
+}  // namespace
+
+// Every byte at every place of a value, blanks, code 255 and zero bytes at its end, at
+// every length from 0 to 66: around the sizes in which a move and a fill whose length is
+// known while compiling are made (2, 4, 8, 16, 32 and 64 bytes).
+TEST(RecordFile, FixedSizeStoreCarriesEveryByteAtEveryPlace) {
+  expect_fixed_stores_carry_every_byte(std::make_index_sequence<67>());
+}
+
 // The store of encoded numbers gives what assign_field_left gives, whether or not the
 // value fills the field exactly, and for a variable no longer bound too.
 TEST(RecordFile, ExactStoreIsAssignFieldLeftWhateverTheFit) {
@@ -535,5 +633,17 @@ TEST(RecordFile, ExactStoreIsAssignFieldLeftWhateverTheFit) {
               0);
     EXPECT_EQ(file_bytes("NUMBERS"), c.record) << c.width << " " << c.value.size();
     EXPECT_EQ(field_bytes(field), c.record.substr(1, static_cast<std::size_t>(c.width)));
+  }
+}
+
+// Every byte at every place of a value as long as the field (the move of the encoded
+// numbers), of one byte more and of one byte less, and blanks, code 255 and zero bytes
+// at its end.
+TEST(RecordFile, ExactStoreCarriesEveryByteAtEveryPlace) {
+  for (std::size_t width = 0; width <= 9; ++width) {
+    for (std::size_t length = width == 0 ? 0 : width - 1; length <= width + 1; ++length) {
+      EXPECT_EQ(first_misstored_value(width, length, assign_field_exact), "")
+          << length << " into " << width;
+    }
   }
 }
