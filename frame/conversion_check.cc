@@ -45,6 +45,24 @@ std::string shown_value(const FieldPlace& field, std::string_view record) {
   return "\"" + out + "\"";
 }
 
+// A text field byte for byte, in quotes: a printable ASCII character as it is, any other
+// byte (and a quote or backslash) as \xNN. For two texts that differ only where
+// show_records shows nothing, such as trailing blanks against zero bytes.
+std::string every_byte(const FieldPlace& field, std::string_view record) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (char c : record.substr(static_cast<std::size_t>(field.offset),
+                              static_cast<std::size_t>(field.width))) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') {
+      out += c;
+    } else {
+      out += {'\\', 'x', HEX[byte >> 4], HEX[byte & 0xF]};
+    }
+  }
+  return out + "\"";
+}
+
 // "record 4: n02_text is "ANNA" in NEWDATA.PER, "BERT" converted"; bytes that no field
 // covers are named as such.
 std::string difference_line(const ConverterDescription& program, std::int64_t record_number,
@@ -66,8 +84,14 @@ std::string difference_line(const ConverterDescription& program, std::int64_t re
     std::string_view b = converted.substr(static_cast<std::size_t>(field.offset),
                                           static_cast<std::size_t>(field.width));
     if (a == b) continue;
-    fields.push_back(std::string(field.name) + " is " + shown_value(field, held) + " in " +
-                     new_name + ", " + shown_value(field, converted) + " converted");
+    std::string held_value = shown_value(field, held);
+    std::string converted_value = shown_value(field, converted);
+    if (held_value == converted_value) {
+      held_value = every_byte(field, held);
+      converted_value = every_byte(field, converted);
+    }
+    fields.push_back(std::string(field.name) + " is " + held_value + " in " + new_name + ", " +
+                     converted_value + " converted");
   }
   auto rest = static_cast<std::size_t>(covered_end);
   if (held.substr(rest) != converted.substr(rest)) {

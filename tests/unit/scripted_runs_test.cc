@@ -430,6 +430,28 @@ TEST(ScriptedRuns, VerifyFindsEachKindOfFault) {
               std::string::npos)
         << by_hand.err;
 
+    // A trailing blank of the same field made a zero byte: show_records shows both texts
+    // alike, so they are told byte for byte.
+    std::size_t record = 0;
+    const auto width = static_cast<std::size_t>(text->width);
+    auto field_at = [&](std::size_t r) {
+      return converted.substr(r * program.new_length + static_cast<std::size_t>(text->offset),
+                              width);
+    };
+    while (record < 5 && field_at(record).back() != ' ') ++record;
+    ASSERT_LT(record, 5u) << "no sample text leaves a blank at the end of its field";
+    std::string zeroed = converted;
+    zeroed[record * program.new_length + static_cast<std::size_t>(text->offset) + width - 1] = '\0';
+    write_file_bytes(target, zeroed);
+    ProcessRun alike = verify("5");
+    EXPECT_EQ(alike.status, 1);
+    const std::string blanks_kept = field_at(record);
+    EXPECT_NE(alike.err.find(prefix + "record " + std::to_string(record + 1) + ": " +
+                             std::string(text->name) + " is \"" + blanks_kept.substr(0, width - 1) +
+                             "\\x00\" in " + target + ", \"" + blanks_kept + "\" converted\n"),
+              std::string::npos)
+        << alike.err;
+
     // Cut short inside record 5, and stopped after record 3.
     write_file_bytes(target, converted.substr(0, 4 * program.new_length + 7));
     ProcessRun cut = verify("5");
