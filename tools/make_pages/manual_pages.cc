@@ -236,7 +236,7 @@ constexpr int COUNTER_EXAMPLE = 7;
 std::string counter_shown(const ConverterDescription& program) {
   std::string row(program.record_label.text);
   NumberFormBuffer buffer;
-  std::string number = std::string(write_whole_number_form(COUNTER_EXAMPLE, buffer)) + " ";
+  std::string number = std::string(write_number_form(COUNTER_EXAMPLE, buffer)) + " ";
   auto at =
       static_cast<std::size_t>(program.steps.record_column - program.steps.record_label.column);
   if (row.size() < at + number.size()) row.resize(at + number.size(), ' ');
