@@ -1,13 +1,15 @@
 // The pages and the README's layout tables made from the shared text, the converters'
 // parts and their descriptions: the README holds what the parts make, a text that does
-// not fit its description is refused with the place named, and each example line of a
-// page is the line that the run its part describes writes.
+// not fit its description is refused with the place named, and the lines of standard
+// error that the pages show are what the programs write: each example of a part in the
+// situation the part gives with it, the shared text's in the situations they tell of.
 #include "tools/make_pages/manual_pages.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include "marriage/marriage_description.h"
 #include "person/person_description.h"
 #include "program_run_fixture.h"
+#include "run/break_key.h"
 #include "screen/title_screen.h"
 #include "support/process_run.h"
 #include "support/temp_dir.h"
@@ -257,6 +260,144 @@ bool names_a_field(const ConverterDescription& program, const std::string& name)
     }
   }
   return false;
+}
+
+// A run of `program` in the current directory with `typed` as its answers, broken off
+// when the counter shows `break_at` (when given): the lines it wrote to standard error.
+std::vector<std::string> lines_of_run(const ConverterDescription& program,
+                                      std::initializer_list<std::string_view> typed,
+                                      int break_at = 0) {
+  OneCallARecord each_turn_seen;
+  ScriptedConsole plain;
+  WatchingConsole watching;
+  ScriptedConsole& console = break_at == 0 ? plain : watching;
+  if (break_at != 0) {
+    std::string shown = " " + std::to_string(break_at) + " ";
+    watching.on_change = [&program, shown](const TextScreen& screen) {
+      if (cells(screen, program.steps.record_label.row, program.steps.record_column,
+                static_cast<int>(shown.size())) == shown) {
+        request_break();
+      }
+    };
+  }
+  console.keys = typed_lines(typed);
+  run_scripted(
+      console, [&program] { run_conversion(program); }, program.name);
+  return console.explained;
+}
+
+// The same with --verify, after the run before.
+std::vector<std::string> lines_of_check(const ConverterDescription& program) {
+  CheckOptions options;
+  ScriptedConsole console;
+  run_scripted(
+      console, [&program] { run_conversion(program); }, program.name);
+  return console.explained;
+}
+
+// The lines that the shared text shows for every converter are what each listed
+// converter writes in the situation they tell of (the seconds aside): each case's line
+// is one of the page's lines.
+TEST(ManualPages, SharedLinesAreWhatEachProgramWrites) {
+  using Program = const ConverterDescription&;
+  const std::string shared =
+      file_text(std::filesystem::path(SOURCE_DIR) / "docs" / std::string(SHARED_PAGE));
+  struct Case {
+    const char* situation;
+    int old_records;  // of the old file, in capitals, of zero bytes
+    std::function<std::vector<std::string>(Program)> run;
+    std::size_t line;  // the line written that the page shows
+  } cases[] = {
+      {"the name holds a missing directory", 5,
+       [](Program p) {
+         return lines_of_run(p, {"nodir/x", "3"});
+       },
+       0},
+      {"the new file is the old one", 5,
+       [](Program p) {
+         std::filesystem::create_symlink(upper_case(p.old_file),
+                                         "NEWDATA" + std::string(p.extension));
+         return lines_of_run(p, {"NEWDATA", "3"});
+       },
+       0},
+      {"a break", 0,
+       [](Program p) {
+         return lines_of_run(p, {"NEWDATA", "6000"}, 5000);
+       },
+       0},
+      {"a break in record 2", 5,
+       [](Program p) {
+         return lines_of_run(p, {"NEWDATA", "3"}, 2);
+       },
+       0},
+      {"a break in record 1", 5,
+       [](Program p) {
+         return lines_of_run(p, {"NEWDATA", "3"}, 1);
+       },
+       0},
+      {"the input ends", 5, [](Program p) { return lines_of_run(p, {"NEWDATA"}); }, 0},
+      {"a normal end", 250,
+       [](Program p) {
+         return lines_of_run(p, {"NEWDATA", "250"});
+       },
+       0},
+      {"a count of 0", 5,
+       [](Program p) {
+         return lines_of_run(p, {"NEWDATA", "0"});
+       },
+       0},
+      {"a count of 19 digits", 5,
+       [](Program p) {
+         return lines_of_run(p, {"NEWDATA", "0000000000000000003"});
+       },
+       0},
+      {"a count with a comma", 5,
+       [](Program p) {
+         return lines_of_run(p, {"NEWDATA", "2,000"});
+       },
+       1},
+      {"a count with a point", 5,
+       [](Program p) {
+         return lines_of_run(p, {"NEWDATA", "2.5"});
+       },
+       1},
+      {"records past the end", 2000,
+       [](Program p) {
+         return lines_of_run(p, {"NEWDATA", "2500"});
+       },
+       1},
+      {"a check that agrees", EXAMPLE_RECORDS,
+       [](Program p) {
+         lines_of_run(p, {"NEWDATA", std::to_string(EXAMPLE_RECORDS)});
+         return lines_of_check(p);
+       },
+       0},
+      {"a check of a file a record short", EXAMPLE_RECORDS,
+       [](Program p) {
+         lines_of_run(p, {"NEWDATA", std::to_string(EXAMPLE_RECORDS - 1)});
+         return lines_of_check(p);
+       },
+       0},
+  };
+  const std::regex seconds(R"( in [0-9]+\.[0-9]{2} s$)");
+  for (const ConverterDescription* program : listed_converters()) {
+    std::vector<std::string> page_lines;
+    for (const std::string& line : lines_of(converter_page(*program, shared, part_of(*program)))) {
+      page_lines.push_back(std::regex_replace(read_as_text(line), seconds, " in T s"));
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(program->name) + ": " + c.situation);
+      TempDir dir;
+      write_file_bytes(upper_case(program->old_file),
+                       zeros(c.old_records * program->old_record.length));
+      std::vector<std::string> written = c.run(*program);
+      ASSERT_GT(written.size(), c.line);
+      std::string line = std::regex_replace(written[c.line], seconds, " in T s");
+      EXPECT_NE(std::find(page_lines.begin(), page_lines.end(), line), page_lines.end())
+          << "the page lacks the line\n"
+          << line;
+    }
+  }
 }
 
 // The label's row that a page shows while record 7 is converted is the row the run shows.
