@@ -23,6 +23,7 @@
 #include "program_run_fixture.h"
 #include "run/break_key.h"
 #include "screen/title_screen.h"
+#include "show/sql_form.h"
 #include "support/process_run.h"
 #include "support/temp_dir.h"
 #include "tools/make_sample_files/old_single_encode.h"
@@ -224,6 +225,9 @@ TEST(ManualPages, ShowRecordsExamplesAreWhatItWrites) {
     if (c.arguments[0].starts_with("MISSING/")) err.erase(err.find("MISSING/"), 8);
     EXPECT_TRUE(text.find(err) != std::string::npos) << "show_records.1 lacks the line\n" << err;
   }
+  // The rows of one INSERT, which the page gives in words.
+  EXPECT_NE(text.find("statements of " + std::to_string(ROWS_PER_INSERT) + " rows each"),
+            std::string::npos);
   struct Format {
     const char* name;
     const char* first_line;  // of its example
