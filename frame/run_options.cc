@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/line_input.h"
 #include "screen/screen.h"
 #include "values/typed_keys.h"
 
@@ -16,8 +17,6 @@ namespace {
 // Above this a double, and so the run's count, no longer tells one record from the next.
 constexpr std::uint64_t LARGEST_COUNT = std::uint64_t{1} << 53;
 constexpr std::string_view TRY_HELP = " (try --help)";
-// The longest typed line, in bytes of UTF-8 at most: a character takes one to three.
-constexpr std::size_t LONGEST_NAME = 255 * 3;
 
 enum class OptionId {
   HELP,
@@ -90,7 +89,9 @@ struct GivenOptions {
 // the screen acts on (the glyph of a line end typed is a key that cannot be read).
 bool typable_name(std::string_view value) {
   std::optional<TypedUtf8> typed = typed_line_of_utf8(value);
-  return typed && value.size() <= LONGEST_NAME && std::ranges::none_of(typed->codes, [](char code) {
+  // As many characters as the prompt takes, each of them one code.
+  return typed && typed->codes.size() <= static_cast<std::size_t>(LINE_INPUT_MAX) &&
+         std::ranges::none_of(typed->codes, [](char code) {
            return acts_on_screen(static_cast<std::uint8_t>(code));
          });
 }
@@ -100,9 +101,10 @@ std::optional<std::string> store_value(const FoundOption& found, RunOptions& opt
   switch (found.entry->id) {
     case OptionId::NAME:
       if (!typable_name(value)) {
-        return "option " + quoted(found.written) + ": '" + value +
-               "' cannot be typed (at most 255 characters of code page 437 in UTF-8, no "
-               "control characters, no glyph of a code the screen acts on)";
+        return "option " + quoted(found.written) + ": '" + value + "' cannot be typed (at most " +
+               std::to_string(LINE_INPUT_MAX) +
+               " characters of code page 437 in UTF-8, no control characters, no glyph of a "
+               "code the screen acts on)";
       }
       options.name = value;
       break;

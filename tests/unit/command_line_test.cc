@@ -139,6 +139,12 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedWithOneLineAndStatusTwo) {
   }
 }
 
+std::string repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 // The options for scripts: each mistake is one line that names the option, status 2,
 // and nothing else happens; the options that fit go through.
 TEST(CommandLine, OptionsForScriptsAreRefusedWithOneLineNamingTheOption) {
@@ -157,6 +163,13 @@ TEST(CommandLine, OptionsForScriptsAreRefusedWithOneLineNamingTheOption) {
        "option '--name': 'A\\x09B' cannot be typed (at most 255 "
        "characters of code page 437 in UTF-8, no control characters, no glyph of a code the "
        "screen acts on)"},
+      // As many characters as the prompt takes, whatever their bytes in UTF-8.
+      {{"--name", std::string(255, 'A')}, ""},
+      {{"--name", repeated("\u263A", 255)}, ""},
+      {{"--name", std::string(256, 'A')},
+       "option '--name': '" + std::string(256, 'A') +
+           "' cannot be typed (at most 255 characters of code page 437 in UTF-8, no control "
+           "characters, no glyph of a code the screen acts on)"},
       {{"--name", "N", "--count", "3", "--verify", "--replace"},
        "option '--replace' cannot go with '--verify': a check writes nothing"},
       {{"--batch", "--name", "N"}, "option '--batch' needs '--name' and '--count'"},
