@@ -12,6 +12,7 @@
 #include "errors/statement_counter.h"
 #include "support/thrown.h"
 #include "values/number_text.h"
+#include "values/text_ops.h"
 #include "values/value_encodings.h"
 
 namespace {
@@ -170,6 +171,37 @@ TEST(DateText, EveryByteInADigitPlaceReadsAsTheTextReads) {
       ASSERT_EQ(pending_numeric_error(), expected_error) << '"' << text << '"';
       clear_pending_numeric_error();
       ASSERT_EQ(converted, expected) << "byte " << byte << " at " << at << ": \"" << text << '"';
+    }
+  }
+}
+
+// Every byte 0-255 in each place of the month of every month name finds the month that
+// reading the items one by one and comparing each with the folded month text finds: the
+// month search must tell a name from one with a blank, a zero byte or code 255 in it.
+TEST(DateText, EveryByteInAMonthPlaceFindsWhatTheItemsReadOneByOneFind) {
+  ConstantList marriage{MARRIAGE_ITEMS};
+  ConstantList person{PERSON_ITEMS};
+  struct List {
+    ConstantList& list;
+    int start;
+  };
+  for (List searched : {List{marriage, 0}, List{person, 13}}) {
+    for (std::string_view name : MARRIAGE_ITEMS) {
+      for (std::size_t at = 3; at <= 5; ++at) {
+        for (int byte = 0; byte < 256; ++byte) {
+          std::string text = "05-" + std::string(name) + "-1990";
+          text[at] = static_cast<char>(byte);
+          const Text month_text = lower_text(TextView(text).substr(3, 3));
+          int month = 0;
+          restore_constants(searched.list, searched.start);
+          for (int place = 1; place <= 12 && month == 0; ++place) {
+            if (compare_text(next_constant(searched.list), month_text.view()) == 0) month = place;
+          }
+          ASSERT_EQ(convert_date_number(text, searched.list, searched.start),
+                    19900005 + month * 100)
+              << "byte " << byte << " at " << at << ": \"" << text << '"';
+        }
+      }
     }
   }
 }

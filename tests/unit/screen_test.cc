@@ -458,13 +458,22 @@ testing::AssertionResult same_screen(const TextScreen& actual, const TextScreen&
   return testing::AssertionSuccess();
 }
 
-// Letters in light grey, yellow on blue to write in, the cursor at `row`, `column`
-// (column 0: a break deferred at the end of row 24).
-void prepare_screen(int row, int column) {
+// The colours to write in, as set_colour takes them: yellow on blue (attribute 30), black
+// on green (32, the code of a blank) and blinking white on white (255).
+struct Colour {
+  int foreground;
+  int background;
+};
+constexpr Colour WRITING_COLOURS[] = {{14, 1}, {0, 2}, {31, 7}};
+
+// Letters in light grey, `colour` to write in, the cursor at `row`, `column` (column 0:
+// a break deferred at the end of row 24).
+void prepare_screen(int row, int column, Colour colour = WRITING_COLOURS[0]) {
   set_colour(7, 0, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
   clear_screen();
   fill_rows_with_letters();
-  set_colour(14, 1, COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
+  set_colour(colour.foreground, colour.background,
+             COLOUR_FOREGROUND_GIVEN | COLOUR_BACKGROUND_GIVEN);
   if (column == 0) {
     move_cursor(24, 80);
     put_character('z');
@@ -484,8 +493,10 @@ void put_by_hand(const std::string& text) {
 
 // However write_text and write_number store a text, the screen must end up as the
 // general rules leave it: at the edges of rows 23-25, with control codes anywhere in the
-// text, with shown codes below 32 and above 127, and at every length around the sizes a
-// run is moved in (2, 4, 8, 16, 32 and 64 bytes).
+// text, with shown codes below 32 and above 127, at every length around 2, 4, 8, 16, 32
+// and 64 bytes, and in attributes 30, 32 and 255; then every byte 0-255 at every place of
+// texts of up to 17 bytes and at the first, middle and last place of longer ones, and
+// texts that end in a run of blanks or of code 255 of every length.
 TEST(Screen, WritesLeaveWhatPuttingTheBytesOneByOneLeaves) {
   const std::string low_shown("\x01\x08\x0e\x1b\x00\x1f", 6);
   const std::vector<std::string> texts = {
@@ -530,15 +541,18 @@ TEST(Screen, WritesLeaveWhatPuttingTheBytesOneByOneLeaves) {
 
   ScriptedConsole console;
   ConsoleInUse in_use(console);
+  Colour colour = WRITING_COLOURS[0];
   auto compare = [&](int row, int column, const std::function<void()>& write,
                      const std::string& by_hand) {
-    prepare_screen(row, column);
+    prepare_screen(row, column, colour);
     write();
     TextScreen written = the_screen();
-    prepare_screen(row, column);
+    prepare_screen(row, column, colour);
     put_by_hand(by_hand);
-    EXPECT_TRUE(same_screen(written, the_screen()))
-        << "row " << row << " column " << column << " text \"" << by_hand << "\"";
+    const testing::AssertionResult same = same_screen(written, the_screen());
+    EXPECT_TRUE(same) << "row " << row << " column " << column << " colour " << colour.foreground
+                      << "/" << colour.background << " text \"" << by_hand << "\"";
+    return bool(same);
   };
   auto compare_all = [&](int row, int column) {
     for (const std::string& text : texts) {
@@ -550,8 +564,42 @@ TEST(Screen, WritesLeaveWhatPuttingTheBytesOneByOneLeaves) {
           row, column, [&] { write_number(number.value); }, number.form);
     }
   };
-  for (int row : rows) {
-    for (int column : columns) compare_all(row, column);
+  for (Colour writing : WRITING_COLOURS) {
+    colour = writing;
+    for (int row : rows) {
+      for (int column : columns) compare_all(row, column);
+    }
+    compare_all(24, 0);
   }
-  compare_all(24, 0);
+
+  // The bytes themselves, at the top left and with a break deferred at the end of row 24.
+  colour = WRITING_COLOURS[2];
+  auto compare_text = [&](const std::string& text) {
+    return compare(
+               1, 1, [&] { write_text(text); }, text) &&
+           compare(
+               24, 0, [&] { write_text(text); }, text);
+  };
+  for (std::size_t length : {1, 2, 3, 8, 9, 17, 33, 65}) {
+    std::string text = letters(static_cast<int>(length));
+    std::vector<std::size_t> places = {0, length / 2, length - 1};
+    if (length <= 17) {
+      places.clear();
+      for (std::size_t place = 0; place < length; ++place) places.push_back(place);
+    }
+    for (std::size_t place : places) {
+      const char letter = text[place];
+      for (int byte = 0; byte < 256; ++byte) {
+        text[place] = static_cast<char>(byte);
+        ASSERT_TRUE(compare_text(text)) << "byte " << byte << " at " << place;
+      }
+      text[place] = letter;
+    }
+    for (char run : {' ', '\xff'}) {
+      for (std::size_t count = 1; count <= length; ++count) {
+        ASSERT_TRUE(
+            compare_text(letters(static_cast<int>(length - count)) + std::string(count, run)));
+      }
+    }
+  }
 }
