@@ -17,6 +17,7 @@
 #include "records/file_errors.h"
 #include "records/record_file_entry.h"
 #include "run/break_key.h"
+#include "values/byte_moves.h"
 #include "values/cp437_glyphs.h"
 #include "values/value_encodings.h"
 
@@ -489,8 +490,8 @@ void assign_field_left(MappedField& field, TextView value) {
   auto width = static_cast<std::size_t>(field.width);
   std::size_t count = std::min(value.size(), width);
   // An empty view may carry no pointer at all, which must not be read from.
-  if (count != 0) std::memmove(slice, value.data(), count);
-  std::memset(slice + count, ' ', width - count);
+  if (count != 0) move_bytes(slice, value.data(), count);
+  fill_bytes(slice + count, ' ', width - count);
 }
 
 std::int64_t file_length(int file_number) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/file_io.h"
+#include "values/byte_moves.h"
 #include "values/text.h"
 #include "values/typed_keys.h"
 
@@ -79,7 +80,7 @@ inline void assign_field_fixed(MappedField& field, TextView value) {
     return;
   }
   constexpr std::size_t COUNT = LENGTH < WIDTH ? LENGTH : WIDTH;
-  if constexpr (COUNT != 0) std::memmove(field.slice, value.data(), COUNT);
+  if constexpr (COUNT != 0) move_bytes(field.slice, value.data(), COUNT);
   if constexpr (WIDTH > COUNT) std::memset(field.slice + COUNT, ' ', WIDTH - COUNT);
 }
 // The record loop's batches. For as long as the loop runs, a regular old file (`source`)

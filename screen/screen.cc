@@ -10,6 +10,7 @@
 #include "errors/failures.h"
 #include "run/break_key.h"
 #include "screen/console_device.h"
+#include "values/byte_moves.h"
 #include "values/number_text.h"
 
 namespace {
@@ -47,7 +48,7 @@ void form_number(TextScreen& s, UnformedNumber& number) {
   NumberFormBuffer buffer;
   std::string_view form = write_number_form(static_cast<double>(number.value), buffer);
   char* cells = reinterpret_cast<char*>(&s.codes[number.row][number.column]);
-  std::memcpy(cells, form.data(), form.size());
+  move_bytes(cells, form.data(), form.size());
   cells[form.size()] = static_cast<char>(BLANK);
   number.waiting = false;
 }
@@ -205,8 +206,9 @@ void store_run(TextScreen& s, std::string_view run) {
   const int row = s.cursor_row - 1;
   const int column = s.cursor_column - 1;
   form_numbers_over(s, row, column, static_cast<int>(run.size()));
-  std::memcpy(&s.codes[row][column], run.data(), run.size());
-  std::memset(&s.attributes[row][column], s.current_attribute, run.size());
+  move_bytes(reinterpret_cast<char*>(&s.codes[row][column]), run.data(), run.size());
+  fill_bytes(reinterpret_cast<char*>(&s.attributes[row][column]),
+             static_cast<char>(s.current_attribute), run.size());
   // The last character decides, as it does byte by byte, what passing column 80 does.
   place_cursor(s, s.cursor_row, s.cursor_column + static_cast<int>(run.size()) - 1);
   advance(s, true);
@@ -245,8 +247,8 @@ FormLength whole_form_length(std::int64_t value) {
 
 // The cells of a number that waits: their attribute, the cursor past them.
 void pass_unformed_number(TextScreen& s, const UnformedNumber& number) {
-  std::memset(&s.attributes[number.row][number.column], s.current_attribute,
-              static_cast<std::size_t>(number.length));
+  fill_bytes(reinterpret_cast<char*>(&s.attributes[number.row][number.column]),
+             static_cast<char>(s.current_attribute), static_cast<std::size_t>(number.length));
   place_cursor(s, s.cursor_row, s.cursor_column + number.length - 1);
   advance(s, true);
   screen_has_changed(s);

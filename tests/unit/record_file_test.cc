@@ -594,8 +594,8 @@ void expect_fixed_stores_carry_every_byte(std::index_sequence<LENGTH...>) {
 }  // namespace
 
 // Every byte at every place of a value, blanks, code 255 and zero bytes at its end, at
-// every length from 0 to 66: around the sizes in which a move and a fill whose length is
-// known while compiling are made (2, 4, 8, 16, 32 and 64 bytes).
+// every length from 0 to 66: around the sizes that the short moves and fills step by (2,
+// 4, 8, 16, 32 and 64 bytes).
 TEST(RecordFile, FixedSizeStoreCarriesEveryByteAtEveryPlace) {
   expect_fixed_stores_carry_every_byte(std::make_index_sequence<67>());
 }
