@@ -19,5 +19,8 @@ inline void store_int16(MappedField& field, double value) {
   assign_field_exact(field, int16_bytes(to_int16(value)).view());
 }
 
+// store_int16 of a whole number (a length, a constant), without the rounding.
+void store_int16(MappedField& field, int value);
+
 // The 32-bit integer stored low byte first.
 void store_int32(MappedField& field, std::int32_t value);

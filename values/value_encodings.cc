@@ -156,6 +156,14 @@ std::int16_t to_int16(double value) {
   return static_cast<std::int16_t>(rounded);
 }
 
+std::int16_t whole_to_int16(int value) {
+  if (value < -32768 || value > 32767) {
+    raise_numeric_error(ERROR_OVERFLOW);
+    return 0;
+  }
+  return static_cast<std::int16_t>(value);
+}
+
 std::int32_t to_int32(double value) {
   double rounded = round_half_even(value);
   if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {

@@ -13,6 +13,9 @@
 
 float decode_old_single(TextView bytes);  // the first 4 bytes; error 5 when fewer
 std::int16_t to_int16(double value);
+// to_int16 of a whole number, which needs no rounding: error 6 pending (and 0) outside
+// -32768..32767.
+std::int16_t whole_to_int16(int value);
 std::int32_t to_int32(double value);
 Text encode_int16(std::int16_t value);
 Text encode_int32(double value);

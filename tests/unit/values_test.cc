@@ -98,6 +98,21 @@ TEST(Values, ToInt16RoundsHalvesToEvenAndRaises6OutOfRange) {
   }
 }
 
+// A whole number needs no rounding: whole_to_int16 gives what to_int16 gives, in range
+// and out of it.
+TEST(Values, WholeToInt16IsToInt16OfTheSameNumber) {
+  for (int value = -40000; value <= 40000; value += 7) {
+    for (int whole : {value, -32769, -32768, 32767, 32768}) {
+      std::int16_t rounded = 1;
+      std::int16_t kept = 2;
+      int rounded_error = pending_error_of([&] { rounded = to_int16(whole); });
+      int kept_error = pending_error_of([&] { kept = whole_to_int16(whole); });
+      ASSERT_EQ(kept, rounded) << whole;
+      ASSERT_EQ(kept_error, rounded_error) << whole;
+    }
+  }
+}
+
 TEST(Values, ToInt32RoundsHalvesToEvenAndRaises6OutOfRange) {
   RoundCase cases[] = {
       {2.5, 2, false},
