@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/scripted_console.h"
@@ -600,6 +603,55 @@ TEST(Screen, WritesLeaveWhatPuttingTheBytesOneByOneLeaves) {
         ASSERT_TRUE(
             compare_text(letters(static_cast<int>(length - count)) + std::string(count, run)));
       }
+    }
+  }
+}
+
+namespace {
+
+// Every code that shows (all but the ten that act), in order, made while compiling.
+constexpr std::array<char, 246> SHOWN_CODES = [] {
+  std::array<char, 246> codes{};
+  std::size_t count = 0;
+  for (int code = 0; code < 256; ++code) {
+    if (!acts_on_screen(static_cast<std::uint8_t>(code))) codes[count++] = static_cast<char>(code);
+  }
+  return codes;
+}();
+constexpr std::string_view SHOWN_CODES_TEXT(SHOWN_CODES.data(), SHOWN_CODES.size());
+
+}  // namespace
+
+// A text checked for codes that act when the program is built (the loop's labels) is
+// written as the same text checked as it is written, and as its bytes put one by one:
+// every code that shows, blanks and code 255 at the end, where the text fits in the row
+// and where it does not.
+TEST(Screen, ATextCheckedWhenBuiltIsWrittenAsWhenCheckedAsWritten) {
+  static constexpr ShownText TEXTS[] = {
+      ShownText{SHOWN_CODES_TEXT.substr(0, 64)},
+      ShownText{SHOWN_CODES_TEXT.substr(64, 64)},
+      ShownText{SHOWN_CODES_TEXT.substr(128, 64)},
+      ShownText{SHOWN_CODES_TEXT.substr(192)},
+      ShownText{"FILE LENGTH "},
+      ShownText{"ab      "},
+      ShownText{"ab\xff\xff\xff"},
+      ShownText{"\xff"},
+  };
+  ScriptedConsole console;
+  ConsoleInUse in_use(console);
+  for (const ShownText& text : TEXTS) {
+    for (auto [row, column] :
+         {std::pair{1, 1}, std::pair{24, 61}, std::pair{25, 80}, std::pair{24, 0}}) {
+      prepare_screen(row, column, WRITING_COLOURS[2]);
+      write_text(text);
+      TextScreen checked_when_built = the_screen();
+      prepare_screen(row, column, WRITING_COLOURS[2]);
+      write_text(text.text);
+      TextScreen checked_when_written = the_screen();
+      prepare_screen(row, column, WRITING_COLOURS[2]);
+      put_by_hand(std::string(text.text));
+      EXPECT_TRUE(same_screen(checked_when_built, checked_when_written)) << row << "," << column;
+      EXPECT_TRUE(same_screen(checked_when_built, the_screen())) << row << "," << column;
     }
   }
 }
