@@ -29,11 +29,14 @@ std::string state_of(const TextScreen& s) {
   return state;
 }
 
-// Numbers near the places where a form changes its length or its kind.
+// Numbers near the places where a form changes its length or its kind, and any number
+// below such a place, so that every digit comes at every place of every length.
 std::int64_t some_whole_number(std::mt19937_64& random) {
   std::int64_t power = 1;
   for (int digits = static_cast<int>(random() % 17); digits > 0; --digits) power *= 10;
-  std::int64_t near = power + static_cast<std::int64_t>(random() % 5) - 2;
+  std::int64_t near = random() % 2 == 0
+                          ? power + static_cast<std::int64_t>(random() % 5) - 2
+                          : static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(power));
   return random() % 4 == 0 ? -near : near;
 }
 
