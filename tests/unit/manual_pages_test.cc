@@ -5,7 +5,11 @@
 // situation the part gives with it, the shared text's in the situations they tell of.
 #include "tools/make_pages/manual_pages.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -299,6 +303,39 @@ std::vector<std::string> lines_of_check(const ConverterDescription& program) {
   return console.explained;
 }
 
+// A lock on `name` (made empty) for as long as this lives: an flock lock as another
+// program takes it, and with `as_a_run` the record lock beside it, as a run holds both.
+struct HeldLock {
+  int handle;
+  HeldLock(const std::string& name, bool as_a_run)
+      : handle(::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    EXPECT_EQ(::flock(handle, LOCK_EX | LOCK_NB), 0);
+    if (as_a_run) {
+      struct flock whole {};
+      whole.l_type = F_WRLCK;
+      whole.l_whence = SEEK_SET;
+      EXPECT_EQ(::fcntl(handle, F_OFD_SETLK, &whole), 0);
+    }
+  }
+  ~HeldLock() { ::close(handle); }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+};
+
+// A limit on the size of the files this process writes, for as long as this lives.
+struct FileSizeLimit {
+  rlimit before{};
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limited = before;
+    limited.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+};
+
 // The lines that the shared text shows for every converter are what each listed
 // converter writes in the situation they tell of (the seconds aside): each case's line
 // is one of the page's lines.
@@ -322,6 +359,24 @@ TEST(ManualPages, SharedLinesAreWhatEachProgramWrites) {
          std::filesystem::create_symlink(upper_case(p.old_file),
                                          "NEWDATA" + std::string(p.extension));
          return lines_of_run(p, {"NEWDATA", "3"});
+       },
+       0},
+      {"another run writes the new file", 5,
+       [](Program p) {
+         HeldLock held("NEWDATA" + std::string(p.extension), true);
+         return lines_of_run(p, {"NEWDATA", "3"});
+       },
+       0},
+      {"another program holds a lock on the new file", 5,
+       [](Program p) {
+         HeldLock held("NEWDATA" + std::string(p.extension), false);
+         return lines_of_run(p, {"NEWDATA", "3"});
+       },
+       0},
+      {"a file-size limit inside record 4", 5,
+       [](Program p) {
+         FileSizeLimit limit(3 * p.new_record.length + 1);
+         return lines_of_run(p, {"BIG", "5"});
        },
        0},
       {"a break", 0,
