@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -272,23 +273,40 @@ bool names_a_field(const ConverterDescription& program, const std::string& name)
 
 // A run of `program` in the current directory with `typed` as its answers, broken off
 // when the counter shows `break_at` (when given): the lines it wrote to standard error.
+// An ending signal pressed as the break key is: its status and its name.
+struct Ending {
+  int exit_status = EXIT_STATUS_INTERRUPTED;
+  const char* signal_name = nullptr;
+};
+
 std::vector<std::string> lines_of_run(const ConverterDescription& program,
                                       std::initializer_list<std::string_view> typed,
-                                      int break_at = 0) {
+                                      int break_at = 0, Ending ending = {}) {
   OneCallARecord each_turn_seen;
   ScriptedConsole plain;
   WatchingConsole watching;
   ScriptedConsole& console = break_at == 0 ? plain : watching;
   if (break_at != 0) {
     std::string shown = " " + std::to_string(break_at) + " ";
-    watching.on_change = [&program, shown](const TextScreen& screen) {
+    watching.on_change = [&program, shown, ending](const TextScreen& screen) {
       if (cells(screen, program.steps.record_label.row, program.steps.record_column,
                 static_cast<int>(shown.size())) == shown) {
-        request_break();
+        request_break(ending.exit_status, ending.signal_name);
       }
     };
   }
   console.keys = typed_lines(typed);
+  run_scripted(
+      console, [&program] { run_conversion(program); }, program.name);
+  return console.explained;
+}
+
+// The lines of a run ended by SIGALRM at its first question.
+std::vector<std::string> lines_of_alarm_at_a_prompt(const ConverterDescription& program) {
+  ScriptedConsole console;
+  console.before_key_wait = [](std::size_t) {
+    request_break(EXIT_STATUS_SIGNAL_BASE + SIGALRM, "SIGALRM");
+  };
   run_scripted(
       console, [&program] { run_conversion(program); }, program.name);
   return console.explained;
@@ -384,6 +402,13 @@ TEST(ManualPages, SharedLinesAreWhatEachProgramWrites) {
          return lines_of_run(p, {"NEWDATA", "6000"}, 5000);
        },
        0},
+      {"SIGUSR1 in record 5000", 0,
+       [](Program p) {
+         return lines_of_run(p, {"NEWDATA", "6000"}, 5000,
+                             {EXIT_STATUS_SIGNAL_BASE + SIGUSR1, "SIGUSR1"});
+       },
+       0},
+      {"SIGALRM at a prompt", 5, [](Program p) { return lines_of_alarm_at_a_prompt(p); }, 0},
       {"a break in record 2", 5,
        [](Program p) {
          return lines_of_run(p, {"NEWDATA", "3"}, 2);
