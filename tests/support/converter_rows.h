@@ -1,8 +1,6 @@
 // What the tests say of the listed converters together.
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <string>
 #include <vector>
 

@@ -40,6 +40,12 @@ int output_descriptor(ProcessOutput output, std::FILE* captured) {
 
 }  // namespace
 
+int wait_for_exit(pid_t pid) {
+  int wait_status = 0;
+  if (waitpid(pid, &wait_status, 0) != pid) return -1;
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+}
+
 ProcessRun run_process(const std::vector<std::string>& argv, const std::string& input,
                        ProcessOutput output) {
   ProcessRun run;
@@ -53,10 +59,7 @@ ProcessRun run_process(const std::vector<std::string>& argv, const std::string& 
   pid_t child = fork();
   if (child == 0) exec_child(argv, fileno(in), out_fd, fileno(err));
   if (output != ProcessOutput::CAPTURED) close(out_fd);
-  int wait_status = 0;
-  if (child > 0 && waitpid(child, &wait_status, 0) == child) {
-    run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  }
+  if (child > 0) run.status = wait_for_exit(child);
   std::fclose(in);
   run.out = read_back(out);
   run.err = read_back(err);

@@ -3,6 +3,8 @@
 // reader has gone, and standard error captured.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@ struct ProcessRun {
   std::string out;  // empty unless the output was captured
   std::string err;
 };
+
+// Waits for the child `pid` to end: its exit status, or 128 + the signal's number when one
+// ended it.
+int wait_for_exit(pid_t pid);
 
 // `argv[0]` is the program's path; the process runs in the current directory.
 ProcessRun run_process(const std::vector<std::string>& argv, const std::string& input,

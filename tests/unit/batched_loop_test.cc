@@ -26,6 +26,7 @@
 #include "platform/file_io.h"
 #include "program_run_fixture.h"
 #include "support/in_child.h"
+#include "support/process_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -283,12 +284,6 @@ Started start_person_convert() {
   return {pid, std::chrono::steady_clock::now()};
 }
 
-int wait_for(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // The record a line beside the screen says the run stopped in; 0 before any record, -1
 // when it names none.
 long stopped_in(const std::string& lines) {
@@ -320,7 +315,7 @@ TEST(BatchedLoop, SignalsAtRandomMomentsLeaveTheRecordsTheLineNames) {
   write_file_bytes("PERSFILE", old_bytes);
   write_file_bytes("KEYS", "NEWDATA\n" + std::to_string(RECORDS) + "\n");
   Started clean = start_person_convert();
-  ASSERT_EQ(wait_for(clean.pid), 0) << file_bytes("ERR");
+  ASSERT_EQ(wait_for_exit(clean.pid), 0) << file_bytes("ERR");
   auto whole_run = std::chrono::steady_clock::now() - clean.at;
   const std::string converted = file_bytes("NEWDATA.PER");
   ASSERT_EQ(converted.size(), static_cast<std::size_t>(RECORDS) * 150);
@@ -336,7 +331,7 @@ TEST(BatchedLoop, SignalsAtRandomMomentsLeaveTheRecordsTheLineNames) {
     Started run = start_person_convert();
     std::this_thread::sleep_until(run.at + std::chrono::microseconds(moment(random)));
     kill(run.pid, signal_number);
-    int status = wait_for(run.pid);
+    int status = wait_for_exit(run.pid);
     std::string lines = file_bytes("ERR");
     SCOPED_TRACE(testing::Message() << "round " << round << ": " << lines);
     std::string target = file_exists("NEWDATA.PER") ? file_bytes("NEWDATA.PER") : "";

@@ -309,12 +309,6 @@ bool temporary_written_within(std::chrono::seconds limit) {
   return false;
 }
 
-int wait_for(pid_t pid) {
-  int wait_status = 0;
-  waitpid(pid, &wait_status, 0);
-  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-}
-
 // --replace: the target holds exactly the records of a run that ended normally, and is
 // as it was after any other end, with no temporary left.
 TEST(ScriptedRuns, ReplaceKeepsExactlyTheRecordsOfARunThatEndedNormally) {
@@ -375,7 +369,7 @@ TEST(ScriptedRuns, ReplaceKeepsExactlyTheRecordsOfARunThatEndedNormally) {
               std::string::npos)
         << second.err;
     kill(first, SIGINT);
-    EXPECT_EQ(wait_for(first), 130);
+    EXPECT_EQ(wait_for_exit(first), 130);
     EXPECT_NE(file_bytes("background-lines.txt")
                   .find("; nothing was kept: " + target + " is as it was\n"),
               std::string::npos)

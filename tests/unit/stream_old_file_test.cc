@@ -45,12 +45,6 @@ pid_t write_fifo_later(const std::string& fifo, const std::string& bytes) {
   return writer;
 }
 
-int exit_status_of(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 TEST(StreamOldFile, AFifoConvertsAsTheRegularFileOfItsBytes) {
   TempDir dir;
   ProcessRun made = run_process(
@@ -66,7 +60,7 @@ TEST(StreamOldFile, AFifoConvertsAsTheRegularFileOfItsBytes) {
   ASSERT_EQ(mkfifo("PERSFILE", 0644), 0);
   pid_t writer = write_fifo_later("PERSFILE", bytes);
   ProcessRun fifo = convert("8", "REG");
-  EXPECT_EQ(exit_status_of(writer), 0);
+  EXPECT_EQ(wait_for_exit(writer), 0);
   EXPECT_EQ(fifo.status, 0) << fifo.err;
   EXPECT_EQ(without_seconds(fifo.err), without_seconds(regular.err));
   EXPECT_NE(fifo.err.find("records 6 to 8 were past the end of PERSFILE (5 records and 4 bytes)"),
@@ -82,7 +76,7 @@ TEST(StreamOldFile, AFifoConvertsAsTheRegularFileOfItsBytes) {
   EXPECT_EQ(fewer.status, 0) << fewer.err;
   EXPECT_EQ(file_bytes("REG.PER"), target.substr(0, 3 * 150));
   kill(writer, SIGKILL);
-  exit_status_of(writer);
+  wait_for_exit(writer);
 }
 
 TEST(StreamOldFile, ADeviceConvertsItsBytes) {
@@ -132,10 +126,10 @@ TEST(StreamOldFile, ASignalEndsARunThatWaitsForItsFifo) {
   }
   if (status < 0) {
     kill(run, SIGKILL);
-    exit_status_of(run);
+    wait_for_exit(run);
   }
   kill(writer, SIGKILL);
-  exit_status_of(writer);
+  wait_for_exit(writer);
   EXPECT_EQ(status, 143);
 }
 
